@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test:
+#   1. the normal build: all tests;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests;
+#   3. a libFuzzer run over the filter-file parser, bounded in time.
+# ./test.sh --quick runs the first step only.
+set -euo pipefail
+cd "$(dirname "$0")"
+QUICK=0
+[ "${1:-}" = "--quick" ] && QUICK=1
+
+./scripts/bootstrap.sh
+JOBS=$(nproc)
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+echo "== normal build"
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build && ctest --output-on-failure -j "$JOBS")
+
+[ $QUICK = 1 ] && exit 0
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=address,undefined -DHV_BUILD_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS")
+
+echo "== fuzzing the filter-file parser"
+tests/fuzz/run-fuzz.sh build-fuzz 60

@@ -1,0 +1,60 @@
+// Properties and fingerprints over all 2^24 colours: seconds, not milliseconds.
+
+#include <gtest/gtest.h>
+
+#include "colour/BaseGraphics.h"
+#include "filters/ContrastFilter.h"
+#include "filters/HueShiftFilter.h"
+#include "TestPictures.h"
+
+namespace hv {
+namespace {
+
+using namespace hv::test;
+
+// Every colour survives the way to HSL and back, and to HSV and back: the
+// round trip exercises every branch and every rounding of both pairs.
+TEST(BaseGraphics, AllColoursRoundTrip) {
+  int HslFailures = 0;
+  int HsvFailures = 0;
+  for (std::uint32_t c = 0; c < (1u << 24); ++c) {
+    const TPixel24 P = UnpackPixel(c);
+    HslFailures += !(HSLToRGB(RGBToHSL(P)) == P);
+    HsvFailures += !(HSVToRGB(RGBToHSV(P)) == P);
+  }
+  EXPECT_EQ(HslFailures, 0);
+  EXPECT_EQ(HsvFailures, 0);
+}
+
+// Fingerprints of every colour through the filters. Later speed work must
+// keep every output pixel; these catch a single changed one.
+TEST(Filters, AllColoursFingerprints) {
+  const TBitmap24 Colours = AllColours();
+  struct Case {
+    float Shift;
+    std::uint64_t Expected;
+  } HueCases[] = {
+      {0.0f, 10744660502010643331ull},  // identity: the round trip keeps every colour
+      {0.5f, 17835608684480925571ull},
+      {1.0f / 3, 13847294484364702595ull},
+      {-0.25f, 800852878222947679ull},
+      {0.1f, 11560077432476844813ull},
+      {1.75f, 5973343254313114278ull},
+  };
+  THueShiftFilter Hue;
+  for (const auto& C : HueCases) {
+    Hue.SetHueShift(C.Shift);
+    const std::uint64_t Got = Digest(Converted(Hue, Colours));
+    EXPECT_EQ(Got, C.Expected) << "hue shift " << C.Shift << " digest " << Got;
+  }
+  TContrastFilter Contrast;
+  const std::uint64_t ContrastExpected[] = {4171071766174034043ull, 4489701241980167763ull};
+  for (int Type : {0, 1}) {
+    Contrast.SetContrastCorrectType(static_cast<std::uint8_t>(Type));
+    const std::uint64_t Got = Digest(Converted(Contrast, Colours));
+    EXPECT_EQ(Got, ContrastExpected[Type]) << "contrast " << Type << " digest " << Got;
+  }
+}
+
+}  // namespace
+}  // namespace hv

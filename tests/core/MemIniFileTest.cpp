@@ -1,0 +1,156 @@
+#include "filters/MemIniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hv {
+namespace {
+
+TEST(MemIniFile, NamesMatchWithoutCaseAndValuesAreVerbatim) {
+  const TMemIniFile Ini(
+      "\xEF\xBB\xBF; comment\r\n"
+      "[Main]\r\n"
+      "  Title = a=b ; not a comment \r\n"
+      "Empty=\r\n"
+      "NoEquals\r\n"
+      "[main]\r\n"
+      "Later=1\r\n"
+      "title=second\r\n");
+  EXPECT_EQ(Ini.ReadString("MAIN", "TITLE", "x"), " a=b ; not a comment ");
+  EXPECT_EQ(Ini.ReadString("Main", "Empty", "x"), "");
+  EXPECT_EQ(Ini.ReadString("Main", "NoEquals", "x"), "x");
+  EXPECT_EQ(Ini.ReadString("Main", "Later", "x"), "1");  // the repeated section merges into the first
+  EXPECT_EQ(Ini.ReadSections(), std::vector<std::string>{"Main"});
+  EXPECT_FALSE(Ini.Modified());
+}
+
+TEST(MemIniFile, Integers) {
+  struct Case {
+    const char* Text;
+    std::int32_t Expected;
+  } Cases[] = {
+      {"42", 42},           {"-7", -7},           {"+7", 7},
+      {" 12 ", 12},         {"$FF", 255},         {"0x10", 16},
+      {"0XfF", 255},        {"-$10", -16},        {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},                 {"2147483648", -1},
+      {"99999999999", -1},  {"$80000000", -1},    {"0x7FFFFFFF", 2147483647},
+      {"", -1},             {"12abc", -1},        {"1.5", -1},
+      {"$", -1},            {"0x", -1},           {"--1", -1},
+      {"000000000000000000000000000005", 5},
+  };
+  for (const auto& C : Cases) {
+    const TMemIniFile Ini(std::string("[S]\nK=") + C.Text + "\n");
+    EXPECT_EQ(Ini.ReadInteger("S", "K", -1), C.Expected) << C.Text;
+  }
+}
+
+TEST(MemIniFile, Floats) {
+  struct Case {
+    const char* Text;
+    double Expected;
+  } Cases[] = {
+      {"0.5", 0.5}, {"-0.25", -0.25}, {".5", 0.5},     {"5.", 5.0},  {"1e-3", 0.001}, {" 2 ", 2.0},
+      {"", -9},     {"0,5", -9},      {"inf", -9},     {"nan", -9},  {"1e999", -9},   {"0x10", -9},
+      {"+-1", -9},  {"abc", -9},
+  };
+  for (const auto& C : Cases) {
+    const TMemIniFile Ini(std::string("[S]\nK=") + C.Text + "\n");
+    EXPECT_EQ(Ini.ReadFloat("S", "K", -9), C.Expected) << C.Text;
+  }
+}
+
+TEST(MemIniFile, WritesFloatsWithFifteenSignificantDigits) {
+  TMemIniFile Ini;
+  Ini.WriteFloat("S", "Single", 0.3f);
+  Ini.WriteFloat("S", "Whole", 32.0);
+  Ini.WriteFloat("S", "Small", 1e-20);
+  EXPECT_EQ(Ini.ReadString("S", "Single", ""), "0.300000011920929");
+  EXPECT_EQ(Ini.ReadString("S", "Whole", ""), "32");
+  EXPECT_EQ(Ini.ReadString("S", "Small", ""), "1e-20");
+}
+
+TEST(MemIniFile, BooleansAreIntegers) {
+  const TMemIniFile Ini("[S]\nOn=1\nOff=0\nTwo=2\nWord=yes\n");
+  EXPECT_TRUE(Ini.ReadBool("S", "On", false));
+  EXPECT_FALSE(Ini.ReadBool("S", "Off", true));
+  EXPECT_TRUE(Ini.ReadBool("S", "Two", false));
+  EXPECT_TRUE(Ini.ReadBool("S", "Word", true));
+  EXPECT_FALSE(Ini.ReadBool("S", "Word", false));
+}
+
+TEST(MemIniFile, WriteReadBackAndModified) {
+  TMemIniFile Ini("[A]\nX=1\n");
+  Ini.WriteInteger("a", "x", 1);
+  EXPECT_FALSE(Ini.Modified()) << "writing the same value changes nothing";
+  Ini.WriteInteger("A", "X", 2);
+  Ini.WriteBool("B", "Flag", true);
+  Ini.WriteString("B", "Text", "line one\r\nline two");
+  EXPECT_TRUE(Ini.Modified());
+
+  const TMemIniFile Again(Ini.Text());
+  EXPECT_EQ(Again.ReadInteger("A", "X", 0), 2);
+  EXPECT_EQ(Again.ReadString("B", "Flag", ""), "1");
+  EXPECT_EQ(Again.ReadString("B", "Text", ""), "line one") << "a line end cannot smuggle in a key";
+  EXPECT_EQ(Again.ReadSectionKeys("B"), (std::vector<std::string>{"Flag", "Text"}));
+
+  Ini.DeleteKey("A", "X");
+  EXPECT_FALSE(Ini.ValueExists("A", "X"));
+  Ini.EraseSection("b");
+  EXPECT_FALSE(Ini.SectionExists("B"));
+  EXPECT_TRUE(Ini.SectionExists("A"));
+}
+
+TEST(MemIniFile, LineEndsAndJunk) {
+  constexpr char Bytes[] = "[S]\nK=v\0w\n\x01\x02\xff\xfe=\n[\n=x\n[T\nA=1";
+  const std::string Junk(Bytes, sizeof Bytes - 1);
+  const TMemIniFile Ini(Junk);
+  EXPECT_EQ(Ini.ReadString("S", "K", ""), std::string("v\x00w", 3));
+  EXPECT_EQ(Ini.ReadString("T", "A", ""), "1");  // unclosed bracket, no final line end
+}
+
+class MemIniFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = std::filesystem::temp_directory_path() / ("hv-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+  std::filesystem::path Dir;
+};
+
+TEST_F(MemIniFileOnDisk, ReadsPlainFiles) {
+  std::ofstream(Dir / "a.ini", std::ios::binary) << "[S]\r\nK=v\r\n";
+  EXPECT_EQ(TMemIniFile::FromFile(Dir / "a.ini").ReadString("S", "K", ""), "v");
+}
+
+TEST_F(MemIniFileOnDisk, RefusesWhatIsNotAPlainFileOfSensibleSize) {
+  using R = EIniFileError::TReason;
+  auto ReasonFor = [](const std::filesystem::path& P) {
+    try {
+      TMemIniFile::FromFile(P);
+    } catch (const EIniFileError& E) {
+      EXPECT_NE(std::string(E.what()).find(P.string()), std::string::npos) << "the message names the file";
+      return E.Reason();
+    }
+    ADD_FAILURE() << P << " was read";
+    return R::ReadFailed;
+  };
+  EXPECT_EQ(ReasonFor(Dir / "missing.ini"), R::NotFound);
+  EXPECT_EQ(ReasonFor(Dir), R::NotAFile);
+  ASSERT_EQ(::mkfifo((Dir / "fifo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(ReasonFor(Dir / "fifo.ini"), R::NotAFile);  // must not block on open
+  {
+    std::ofstream Big(Dir / "big.ini", std::ios::binary);
+    Big << "[S]\nK=";
+    Big.seekp(static_cast<std::streamoff>(TMemIniFile::MaxFileBytes) + 10);
+    Big << "x\n";
+  }
+  EXPECT_EQ(ReasonFor(Dir / "big.ini"), R::TooLarge);
+}
+
+}  // namespace
+}  // namespace hv
