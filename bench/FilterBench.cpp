@@ -37,11 +37,9 @@ void RunFilter(benchmark::State& State, TCustomFilter& Filter) {
     benchmark::DoNotOptimize(Dst.Bits());
   }
   State.SetItemsProcessed(State.iterations() * W * H);
-  State.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(State.iterations()) * W * H, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  State.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(W) * H * State.iterations(),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  // Time per pixel: the figure to hold against a plain lookup-table pass.
+  State.counters["per_pixel"] =
+      benchmark::Counter(static_cast<double>(W) * H, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ContrastLevelStretch(benchmark::State& State) {

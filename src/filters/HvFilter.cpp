@@ -7,6 +7,7 @@
 
 #include "filters/ContrastFilter.h"
 #include "filters/HueShiftFilter.h"
+#include "filters/LimitColorRangeFilter.h"
 
 namespace hv {
 
@@ -38,6 +39,7 @@ const TFilterClass* TFilterClassList::FindClass(std::string_view ClassName) cons
 TFilterClassList& FilterClassList() {
   static TFilterClassList List = [] {
     TFilterClassList L;
+    L.Add(FilterClassOf<TLimitColorRangeFilter>());
     L.Add(FilterClassOf<TContrastFilter>());
     L.Add(FilterClassOf<THueShiftFilter>());
     return L;

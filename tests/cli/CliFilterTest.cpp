@@ -5,6 +5,7 @@
 #include "CliTestSupport.h"
 #include "filters/ContrastFilter.h"
 #include "filters/HueShiftFilter.h"
+#include "filters/LimitColorRangeFilter.h"
 #include "platform/ImageFile.h"
 
 namespace hv {
@@ -70,6 +71,15 @@ TEST(Cli, FilterWritesWhatTheEngineComputes) {
   }
 }
 
+TEST(Cli, CustomFilterIsTheStartUpCustomFilter) {
+  TWorkDir Dir;
+  const TBitmap24 Src = Sample();
+  SaveImageFile(Dir.Path("in.bmp"), Src);
+  const TCliResult R = RunCli({"filter", "--custom", Dir.Path("in.bmp"), Dir.Path("out.ppm")});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(Digest(LoadImageFile(Dir.Path("out.ppm"))), Digest(Converted(*MakeCustomFilter(), Src)));
+}
+
 TEST(Cli, BadInputExitsWithOneLineAndWritesNothing) {
   TWorkDir Dir;
   const QString Ini = Dir.Write("f.ini", TwoFilters);
@@ -104,6 +114,8 @@ TEST(Cli, BadInputExitsWithOneLineAndWritesNothing) {
       {"filter", "--file", Ini, "--index", "0", In, Dir.Path("no/such/folder/out.png")},
       {"filter", "--file", Ini, "--index", "0", In},
       {"filter", "--bogus", Ini, "--index", "0", In, Out},
+      {"filter", "--custom", "--file", Ini, "--index", "0", In, Out},
+      {"filter", "--custom", "--index", "0", In, Out},
       {"list"},
       {"list", Dir.Path("missing.ini")},
       {"frobnicate"},

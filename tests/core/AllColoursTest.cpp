@@ -5,6 +5,7 @@
 #include "colour/BaseGraphics.h"
 #include "filters/ContrastFilter.h"
 #include "filters/HueShiftFilter.h"
+#include "filters/LimitColorRangeFilter.h"
 #include "TestPictures.h"
 
 namespace hv {
@@ -54,6 +55,31 @@ TEST(Filters, AllColoursFingerprints) {
     const std::uint64_t Got = Digest(Converted(Contrast, Colours));
     EXPECT_EQ(Got, ContrastExpected[Type]) << "contrast " << Type << " digest " << Got;
   }
+}
+
+TEST(Filters, AllColoursThroughColourRanges) {
+  const TBitmap24 Colours = AllColours();
+  // The custom filter, then its range with each conversion and both
+  // outside styles, then two overlapping wrapping items.
+  auto Custom = MakeCustomFilter();
+  EXPECT_EQ(Digest(Converted(*Custom, Colours)), 9867893644553331096ull) << "custom";
+  TColorRangeDataSet& Data = Custom->DataSet();
+  Data.SetInnerCircleBrushStyle(orsLetThrough);
+  const std::uint64_t TypeExpected[] = {3579684405537766860ull, 125006189371277230ull, 3431073773451576978ull};
+  for (std::uint8_t Type : {ctFill, ctInvertHue, ctGreyscale}) {
+    Data.Items(0).SetConvertType(Type);
+    const std::uint64_t Got = Digest(Converted(*Custom, Colours));
+    EXPECT_EQ(Got, TypeExpected[Type]) << "type " << int(Type) << " digest " << Got;
+  }
+  auto& Green = Data.Add();
+  Green.SetStartAngle(60);
+  Green.SetEndAngle(350);
+  Green.SetSaturationLowerLimit(0.05f);
+  Green.SetConvertType(ctInvertHue);
+  Data.SetInnerCircleBrushStyle(orsFill);
+  Data.SetInnerCircleBrushColor(0x808080);
+  const std::uint64_t Got = Digest(Converted(*Custom, Colours));
+  EXPECT_EQ(Got, 15726688607812540141ull) << "overlapping digest " << Got;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "CliArgs.h"
 #include "CliCommands.h"
 #include "filters/HvFilter.h"
+#include "filters/LimitColorRangeFilter.h"
 #include "platform/ImageFile.h"
 #include "platform/TextCodec.h"
 
@@ -39,24 +40,31 @@ int RunList(const std::vector<std::string>& Args) {
 }
 
 int RunFilter(const std::vector<std::string>& Args) {
-  const std::string Usage = "viridor-cli filter --file FILE.ini (--section NAME | --index N) IN OUT";
-  const TCliArgs A(Args, {"file", "section", "index"}, {});
+  const std::string Usage = "viridor-cli filter (--custom | --file FILE.ini (--section NAME | --index N)) IN OUT";
+  const TCliArgs A(Args, {"file", "section", "index"}, {"custom"});
   const auto& Files = A.ExpectPositionals(2, Usage);
   const auto File = A.Value("file");
   const auto Section = A.Value("section");
   const auto Index = A.Value("index");
-  if (!File || Section.has_value() == Index.has_value()) throw ECliError("usage: " + Usage);
+  const bool Custom = A.Flag("custom");
+  if (Custom ? (File || Section || Index) : (!File || Section.has_value() == Index.has_value()))
+    throw ECliError("usage: " + Usage);
   if (!ImageFileFormatOf(QString::fromStdString(Files[1])))
     throw ECliError(Files[1] + ": unknown picture type (use .png, .bmp or .ppm)");
 
-  TFilterList List = LoadFilterFile(*File);
-  int Chosen = -1;
-  if (Section) {
-    Chosen = List.IndexOfSection(*Section);
-    if (Chosen < 0) throw ECliError(*File + ": no filter in section [" + *Section + "]");
+  TFilterList List;
+  int Chosen = 0;
+  if (Custom) {
+    List.Add(MakeCustomFilter());
   } else {
-    if (List.Count() == 0) throw ECliError(*File + ": holds no filter");
-    Chosen = ParseIntArg(*Index, 0, List.Count() - 1, "--index");
+    List = LoadFilterFile(*File);
+    if (Section) {
+      Chosen = List.IndexOfSection(*Section);
+      if (Chosen < 0) throw ECliError(*File + ": no filter in section [" + *Section + "]");
+    } else {
+      if (List.Count() == 0) throw ECliError(*File + ": holds no filter");
+      Chosen = ParseIntArg(*Index, 0, List.Count() - 1, "--index");
+    }
   }
 
   const TBitmap24 Src = LoadImageFile(QString::fromStdString(Files[0]));

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* UsageText =
     "usage:\n"
     "  viridor-cli list FILE.ini\n"
-    "  viridor-cli filter (--file FILE.ini (--section NAME | --index N)) IN OUT\n"
+    "  viridor-cli filter (--custom | --file FILE.ini (--section NAME | --index N)) IN OUT\n"
     "pictures are PNG, BMP or binary PPM, chosen by extension\n";
 
 // Qt's image plugins report decoding trouble through qWarning (libpng's own
