@@ -1,31 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "colour/BaseGraphics.h"
 #include "filters/ContrastFilter.h"
 #include "filters/HueShiftFilter.h"
+#include "filters/LimitColorRangeFilter.h"
+#include "BenchPictures.h"
 
 namespace {
 
 using namespace hv;
 
-// A screen-like picture: flat areas, gradients and noise, deterministic.
-TBitmap24 ScreenLike(int W, int H) {
-  TBitmap24 B(W, H);
-  std::mt19937 Rng(12345);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      TPixel24& P = B.Pixel(x, y);
-      if ((x / 64 + y / 64) % 3 == 0)
-        P = TPixel24{255, 255, 255};
-      else if ((x / 64 + y / 64) % 3 == 1)
-        P = TPixel24{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x + y)};
-      else
-        P = UnpackPixel(Rng() & 0xFFFFFF);
-    }
-  return B;
-}
+using bench::ScreenLike;
 
 void RunFilter(benchmark::State& State, TCustomFilter& Filter) {
   const int W = static_cast<int>(State.range(0));
@@ -57,9 +42,15 @@ void BM_HueShift(benchmark::State& State) {
   RunFilter(State, F);
 }
 
+void BM_CustomFilter(benchmark::State& State) {
+  auto F = MakeCustomFilter();
+  RunFilter(State, *F);
+}
+
 #define HV_SCREEN_SIZES ->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ContrastLevelStretch) HV_SCREEN_SIZES;
 BENCHMARK(BM_ContrastLumaEqualisation) HV_SCREEN_SIZES;
 BENCHMARK(BM_HueShift) HV_SCREEN_SIZES;
+BENCHMARK(BM_CustomFilter) HV_SCREEN_SIZES;
 
 }  // namespace

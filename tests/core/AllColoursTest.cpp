@@ -6,6 +6,7 @@
 #include "filters/ContrastFilter.h"
 #include "filters/HueShiftFilter.h"
 #include "filters/LimitColorRangeFilter.h"
+#include "colour/DichromatSimulatorCash.h"
 #include "TestPictures.h"
 
 namespace hv {
@@ -80,6 +81,38 @@ TEST(Filters, AllColoursThroughColourRanges) {
   Data.SetInnerCircleBrushColor(0x808080);
   const std::uint64_t Got = Digest(Converted(*Custom, Colours));
   EXPECT_EQ(Got, 15726688607812540141ull) << "overlapping digest " << Got;
+}
+
+TBitmap24 Simulated(const TDichromatSimulator& Sim, const TBitmap24& Src, bool Direct) {
+  TBitmap24 Out(Src.Width(), Src.Height());
+  for (int y = 0; y < Src.Height(); ++y)
+    for (int x = 0; x < Src.Width(); ++x)
+      Out.Pixel(x, y) = Direct ? Sim.TDichromatSimulator::Simulate(Src.Pixel(x, y)) : Sim.Simulate(Src.Pixel(x, y));
+  return Out;
+}
+
+TEST(Simulation, AllColoursFingerprints) {
+  const TBitmap24 Colours = AllColours();
+  TDichromatSimulatorCash Cache;
+  const std::uint64_t Expected[3][2] = {{1460560249184553731ull, 9062897374139256780ull},
+                                        {12545989798279671619ull, 4143998310375187656ull},
+                                        {17905875361178693187ull, 14885933427972358581ull}};
+  for (std::uint8_t Type : {cbProtan, cbDeutan, cbTritan}) {
+    Cache.SetColorBlindType(Type);
+    for (int Direct = 0; Direct < 2; ++Direct) {
+      const std::uint64_t Got = Digest(Simulated(Cache, Colours, Direct));
+      EXPECT_EQ(Got, Expected[Type][Direct]) << "type " << int(Type) << (Direct ? " direct" : " cached") << " digest " << Got;
+    }
+  }
+}
+
+TEST(Simulation, FullTableIsTheDirectSimulation) {
+  const TBitmap24 Colours = AllColours();
+  TDichromatSimulatorCash Cache;
+  Cache.SetBits(9);
+  EXPECT_EQ(Cache.Bits(), 8);
+  Cache.SetColorBlindType(cbDeutan);
+  EXPECT_EQ(Digest(Simulated(Cache, Colours, false)), Digest(Simulated(Cache, Colours, true)));
 }
 
 }  // namespace

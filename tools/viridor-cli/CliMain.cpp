@@ -16,6 +16,8 @@ constexpr const char* UsageText =
     "usage:\n"
     "  viridor-cli list FILE.ini\n"
     "  viridor-cli filter (--custom | --file FILE.ini (--section NAME | --index N)) IN OUT\n"
+    "  viridor-cli simulate --type protan|deutan|tritan [--direct] IN OUT\n"
+    "  viridor-cli radar [--type protan|deutan] [--sensitivity 0..4] [--notice 0..4] [--method 1..8] IN [--map OUT]\n"
     "pictures are PNG, BMP or binary PPM, chosen by extension\n";
 
 // Qt's image plugins report decoding trouble through qWarning (libpng's own
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   try {
     if (Command == "list") return hv::cli::RunList(Args);
     if (Command == "filter") return hv::cli::RunFilter(Args);
+    if (Command == "simulate") return hv::cli::RunSimulate(Args);
+    if (Command == "radar") return hv::cli::RunRadar(Args);
     throw hv::cli::ECliError("unknown command '" + Command + "' (try --help)");
   } catch (const std::exception& Error) {
     std::cerr << "viridor-cli: " << Error.what() << '\n';
