@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the normal build: all tests;
-#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests but
+#      the all-colour properties (the same code paths as the core tests,
+#      sixteen million times over; they run in the normal build);
 #   3. a libFuzzer run over the filter-file parser, bounded in time.
 # ./test.sh --quick runs the first step only.
 set -euo pipefail
@@ -26,7 +28,7 @@ build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=address,undefined -DHV_BUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS")
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" -LE exhaustive)
 
 echo "== fuzzing the filter-file parser"
 tests/fuzz/run-fuzz.sh build-fuzz 60

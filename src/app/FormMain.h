@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QWidget>
+#include <memory>
+
+#include "app/HvwSettings.h"
+#include "filters/HvFilter.h"
+#include "zido/ZidoHost.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QToolBar;
+class QMenu;
+
+namespace hv {
+
+class TFormCapFrame01;
+class TFormZidoFrame01;
+class TFormFullScreenConvert;
+class TFormAboutDlg;
+
+// A tool panel's title bar: "▼ title info" while expanded, "▲ ..." folded;
+// a left-button release toggles.
+class TPanelTitleBar : public QLabel {
+  Q_OBJECT
+ public:
+  TPanelTitleBar(int Height, QWidget* Parent);
+ signals:
+  void Toggled();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+struct TToolPanel {
+  QWidget* Panel = nullptr;
+  TPanelTitleBar* TitleBar = nullptr;
+  QWidget* Content = nullptr;  // hidden while the panel is folded
+  bool Expanded = true;
+  int ExpandedHeight = 0;
+  QString Title;
+  QString Info;
+};
+
+// The main window: a narrow, always-on-top tool window with four foldable
+// tool panels (zoom, filter, radar, colour information), the actions that
+// drive the toolbars and menus, and what the other windows call to change
+// the magnification and the filter.
+class TFormMain : public QWidget, public IZidoHost {
+  Q_OBJECT
+ public:
+  TFormMain(const QString& ProgramVersion, QWidget* Parent = nullptr);
+  ~TFormMain() override;
+
+  // IZidoHost
+  TCustomFilter* CurrentFilter() const override { return CurrentFilter_; }
+  int GetZoom() const override;
+  void SetZoom(int Percent) override;
+  void StepFilter(int Delta) override;
+  void CloseZidoFrame() override;
+
+  void SelectFilterList(TFilterList* List);
+  void SelectFilter(TCustomFilter* Filter);
+  void ShowRadarPointInZido(QPoint ScreenPoint);
+
+  // Window positions from hvw.ini, or the top-right corner of the work area.
+  void RestoreWindowPositions();
+  // Writes them back; false (after telling the user) when the file could not
+  // be written.
+  bool SaveWindowPositions();
+
+  // Paths, lists and windows, for the other windows and for tests.
+  const QString& SettingsFileName() const { return SettingsFileName_; }
+  const QString& UserDataDir() const { return UserDataDir_; }
+  TFilterList& CharFilterList() { return CharFilterList_; }
+  TFilterList& ImageFilterList() { return ImageFilterList_; }
+  TFilterList& CustomFilterList() { return CustomFilterList_; }
+  TFilterList* CurrentFilterList() const { return CurrentFilterList_; }
+  TFormCapFrame01& CapFrame() { return *CapFrame_; }
+  TFormZidoFrame01& ZidoFrame() { return *ZidoFrame_; }
+  TFormFullScreenConvert& FullScreen() { return *FullScreen_; }
+  QComboBox& ComboBoxFilterName() { return *ComboBoxFilterName_; }
+  QPlainTextEdit& MemoFilterExplanation() { return *MemoFilterExplanation_; }
+  QLabel& PanelMagnification() { return *PanelMagnification_; }
+  const TToolPanel& Panel(int Index) const { return Panels_[Index]; }
+  void TogglePanel(int Index);
+  QAction* Action(const QString& Name) const;
+
+  enum { ZoomPanel, FilterPanel, RadarPanel, ColorInfoPanel };
+
+ protected:
+  void showEvent(QShowEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  void CreateActions();
+  QWidget* CreatePanels();
+  QAction* NewAction(const char* Name, const QString& Caption, int Image = -1, const QString& Hint = {});
+  void SetPanelInfo(int Index, const QString& Info);
+  void UpdateTitleBar(int Index);
+  void RecomputeLayout();
+  void FirstShowSetup();
+  void LoadFilterLists();
+  void ApplySettings();
+
+  void ActionShowZidoFrameExecute();
+  void ActionFilterFullScrConvExecute();
+  void ActionHelpHelpExecute();
+  void FullScreenClosed();
+
+  QString ProgramVersion_;
+  QString UserDataDir_, ProgramDir_, SettingsFileName_, CharFilterFileName_, ImageFilterFileName_;
+  THvwSettings Settings_;
+
+  TFilterList CharFilterList_, ImageFilterList_, CustomFilterList_;
+  TFilterList* CurrentFilterList_ = nullptr;
+  TCustomFilter* CurrentFilter_ = nullptr;
+
+  std::unique_ptr<TFormZidoFrame01> ZidoFrame_;
+  std::unique_ptr<TFormCapFrame01> CapFrame_;
+  std::unique_ptr<TFormFullScreenConvert> FullScreen_;
+  std::unique_ptr<TFormAboutDlg> AboutDlg_;
+
+  TToolPanel Panels_[4];
+  QWidget* PanelMain_ = nullptr;
+  QComboBox* ComboBoxFilterName_ = nullptr;
+  QPlainTextEdit* MemoFilterExplanation_ = nullptr;
+  QLabel* PanelMagnification_ = nullptr;
+  QActionGroup* FilterGroup_ = nullptr;
+  QMenu* PopupMenuHelp_ = nullptr;
+  QMenu* PopupMenuMain_ = nullptr;
+  bool FirstShow_ = true;
+  bool RestoreZidoFrameVisible_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,37 @@
+#pragma once
+
+// The program's folders and files: the per-user folder, the folder of the
+// program, copying without overwriting, settings written atomically, and
+// opening addresses and help.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+#include "filters/MemIniFile.h"
+
+namespace hv {
+
+// <config location>/Corvana/viridor/1.5, created with its parents when
+// missing. Empty when it cannot be created.
+QString UserDataDir();
+QString ProgramDir();
+
+// Copies Source to Target unless Target exists; never overwrites. False
+// when nothing was copied.
+bool CopyFileNoOverwrite(const QString& Source, const QString& Target);
+
+// Reads an INI file; a missing file reads as empty. Unreadable files (a
+// folder, a FIFO, an oversized file) also read as empty and set Error.
+TMemIniFile ReadIniFile(const QString& Path, QString* Error = nullptr);
+
+// Writes an INI file through a temporary file that replaces it only once
+// complete, so a crash during the write leaves the old file whole. Returns
+// the reason when the write failed, nothing on success.
+std::optional<QString> WriteIniFile(const QString& Path, const TMemIniFile& Ini);
+
+// Opens a web page or a local file with the desktop's handler; failures
+// are not reported (there is nothing the user could do about them here).
+void OpenAddress(const QUrl& Address);
+
+}  // namespace hv

@@ -1,0 +1,118 @@
+#include "platform/Screen.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <climits>
+#include <cstring>
+
+#include "platform/ImageFile.h"
+
+namespace hv {
+
+namespace {
+
+std::unique_ptr<TScreenSource>& CurrentSource() {
+  static std::unique_ptr<TScreenSource> Source = std::make_unique<TDisplayScreenSource>();
+  return Source;
+}
+
+QScreen* ScreenFor(const QRect& Rect) {
+  QScreen* Best = nullptr;
+  qint64 BestArea = -1;
+  qint64 BestDistance = LLONG_MAX;
+  for (QScreen* S : QGuiApplication::screens()) {
+    const QRect Common = S->geometry().intersected(Rect);
+    const qint64 Area = Common.isEmpty() ? 0 : qint64{Common.width()} * Common.height();
+    const QPoint D = S->geometry().center() - Rect.center();
+    const qint64 Distance = qint64{D.x()} * D.x() + qint64{D.y()} * D.y();
+    if (Area > BestArea || (Area == BestArea && Distance < BestDistance)) {
+      Best = S;
+      BestArea = Area;
+      BestDistance = Distance;
+    }
+  }
+  return Best;
+}
+
+}  // namespace
+
+TScreenSource& ScreenSource() { return *CurrentSource(); }
+
+std::unique_ptr<TScreenSource> SetScreenSource(std::unique_ptr<TScreenSource> Source) {
+  std::unique_ptr<TScreenSource> Previous = std::move(CurrentSource());
+  CurrentSource() = Source ? std::move(Source) : std::make_unique<TDisplayScreenSource>();
+  return Previous;
+}
+
+void TDisplayScreenSource::Grab(QPoint TopLeft, TBitmap24View Dst) {
+  QImage Target = WrapAsQImage(Dst);
+  Target.fill(Qt::black);
+  const QRect Wanted(TopLeft, QSize(Dst.Width(), Dst.Height()));
+  QPainter Painter(&Target);
+  for (QScreen* S : QGuiApplication::screens()) {
+    const QRect Part = S->geometry().intersected(Wanted);
+    if (Part.isEmpty()) continue;
+    // grabWindow(0, ...) takes coordinates relative to the screen.
+    const QPixmap Shot = S->grabWindow(0, Part.x() - S->geometry().x(), Part.y() - S->geometry().y(), Part.width(), Part.height());
+    QImage Pixels = Shot.toImage();
+    if (Pixels.size() != Part.size()) Pixels = Pixels.scaled(Part.size());  // high-DPI screens: back to logical pixels
+    Painter.drawImage(Part.topLeft() - TopLeft, Pixels);
+  }
+}
+
+void TPictureScreenSource::Grab(QPoint TopLeft, TBitmap24View Dst) {
+  for (int y = 0; y < Dst.Height(); ++y) {
+    TPixel24* Out = Dst.ScanLine(y);
+    std::memset(static_cast<void*>(Out), 0, static_cast<std::size_t>(Dst.Width()) * 3);
+    const int Sy = TopLeft.y() - Origin_.y() + y;
+    if (Sy < 0 || Sy >= Picture_.Height()) continue;
+    for (int x = 0; x < Dst.Width(); ++x) {
+      const int Sx = TopLeft.x() - Origin_.x() + x;
+      if (Sx >= 0 && Sx < Picture_.Width()) Out[x] = Picture_.Pixel(Sx, Sy);
+    }
+  }
+}
+
+namespace Cursor {
+QPoint Pos() { return QCursor::pos(); }
+void SetPos(QPoint Point) { QCursor::setPos(Point); }
+}  // namespace Cursor
+
+namespace Monitors {
+
+QVector<QRect> Bounds() {
+  QVector<QRect> Out;
+  if (QScreen* P = QGuiApplication::primaryScreen()) Out << P->geometry();
+  for (QScreen* S : QGuiApplication::screens())
+    if (S != QGuiApplication::primaryScreen()) Out << S->geometry();
+  return Out;
+}
+
+QRect PrimaryBounds() {
+  QScreen* P = QGuiApplication::primaryScreen();
+  return P ? P->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect VirtualDesktop() {
+  QRect All;
+  for (QScreen* S : QGuiApplication::screens()) All |= S->geometry();
+  return All.isEmpty() ? PrimaryBounds() : All;
+}
+
+QRect BoundsFor(const QRect& Rect) {
+  QScreen* S = ScreenFor(Rect);
+  return S ? S->geometry() : PrimaryBounds();
+}
+
+QRect WorkAreaFor(const QRect& Rect) {
+  QScreen* S = ScreenFor(Rect);
+  return S ? S->availableGeometry() : PrimaryBounds();
+}
+
+}  // namespace Monitors
+
+}  // namespace hv

@@ -1,0 +1,64 @@
+#pragma once
+
+// The screen, the cursor and the monitors: the only way the rest of the
+// program reaches them.
+
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+#include <memory>
+
+#include "colour/Bitmap24.h"
+
+namespace hv {
+
+// Where screen pixels come from. The real one grabs the display; tests put
+// a picture in its place, so that what the program shows is known exactly.
+class TScreenSource {
+ public:
+  virtual ~TScreenSource() = default;
+  // Copies the screen rectangle whose top-left corner is TopLeft (virtual
+  // desktop coordinates) into Dst, which gives the size. What lies outside
+  // every screen is black.
+  virtual void Grab(QPoint TopLeft, TBitmap24View Dst) = 0;
+};
+
+// The source every grab of the program goes through.
+TScreenSource& ScreenSource();
+// Replaces it (nullptr restores the display); returns the previous one.
+std::unique_ptr<TScreenSource> SetScreenSource(std::unique_ptr<TScreenSource> Source);
+
+// The display itself, through QScreen::grabWindow.
+class TDisplayScreenSource : public TScreenSource {
+ public:
+  void Grab(QPoint TopLeft, TBitmap24View Dst) override;
+};
+
+// A picture standing in for the virtual desktop, its top-left at Origin.
+class TPictureScreenSource : public TScreenSource {
+ public:
+  TPictureScreenSource(TBitmap24 Picture, QPoint Origin = {}) : Picture_(std::move(Picture)), Origin_(Origin) {}
+  void Grab(QPoint TopLeft, TBitmap24View Dst) override;
+
+ private:
+  TBitmap24 Picture_;
+  QPoint Origin_;
+};
+
+namespace Cursor {
+QPoint Pos();
+void SetPos(QPoint Point);
+}  // namespace Cursor
+
+namespace Monitors {
+// Every monitor's bounds, the primary first.
+QVector<QRect> Bounds();
+QRect PrimaryBounds();
+// The union of all monitors.
+QRect VirtualDesktop();
+// The monitor that holds most of Rect (the nearest one when none does).
+QRect BoundsFor(const QRect& Rect);
+QRect WorkAreaFor(const QRect& Rect);
+}  // namespace Monitors
+
+}  // namespace hv

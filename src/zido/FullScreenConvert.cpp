@@ -1,0 +1,104 @@
+#include "zido/FullScreenConvert.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/StringTable.h"
+#include "filters/HvFilter.h"
+#include "platform/ImageFile.h"
+#include "platform/Screen.h"
+#include "zido/ZidoHost.h"
+
+namespace hv {
+
+namespace FullScreenGeometry {
+
+QRect NoticeBox(QPoint C, QSize Picture) {
+  int Left = C.x() + 16, Top = C.y() + 16, Right = C.x() + 208, Bottom = C.y() + 116;
+  if (Right + 32 >= Picture.width()) {
+    Left = C.x() - 208;
+    Right = C.x() - 16;
+  }
+  if (Bottom + 32 >= Picture.height()) {
+    Top = C.y() - 116;
+    Bottom = C.y() - 16;
+  }
+  Left = std::clamp(Left, 0, Picture.width() - 1);
+  Right = std::clamp(Right, 0, Picture.width() - 1);
+  Top = std::clamp(Top, 0, Picture.height() - 1);
+  Bottom = std::clamp(Bottom, 0, Picture.height() - 1);
+  return QRect(QPoint(Left, Top), QPoint(Right, Bottom));  // both edges included
+}
+
+}  // namespace FullScreenGeometry
+
+TFormFullScreenConvert::TFormFullScreenConvert(IZidoHost& Host, QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Host_(Host) {
+  setObjectName(QStringLiteral("FormFullScreenConvert"));
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TFormFullScreenConvert::ShowConverted(const QString& FilterTitle) {
+  FilterTitle_ = FilterTitle;
+  const QRect Primary = Monitors::PrimaryBounds();
+  TBitmap24 Shot(Primary.width(), Primary.height());
+  ScreenSource().Grab(Primary.topLeft(), Shot);
+  Converted_.SetSize(Shot.Width(), Shot.Height());
+  if (TCustomFilter* Filter = Host_.CurrentFilter())
+    Filter->Convert(Shot, Converted_);
+  else
+    CopyPixels(Shot, Converted_);
+  Work_.SetSize(Shot.Width(), Shot.Height());
+  setGeometry(Primary);
+  show();
+  raise();
+  activateWindow();
+  setFocus();
+  update();
+}
+
+void TFormFullScreenConvert::paintEvent(QPaintEvent*) {
+  if (Converted_.Empty()) return;
+  CopyPixels(Converted_, Work_);
+  const QRect Box = FullScreenGeometry::NoticeBox(mapFromGlobal(Cursor::Pos()), QSize(Work_.Width(), Work_.Height()));
+  for (int y = Box.top(); y <= Box.bottom(); ++y) {
+    TPixel24* Row = Work_.ScanLine(y);
+    for (int x = Box.left(); x <= Box.right(); ++x) Row[x] = TPixel24{std::uint8_t(Row[x].B >> 2), std::uint8_t(Row[x].G >> 2), std::uint8_t(Row[x].R >> 2)};
+  }
+  QImage Picture = WrapAsQImage(Work_.View());
+  QPainter P(&Picture);
+  QFont Font = P.font();
+  Font.setBold(true);
+  P.setFont(Font);
+  P.setPen(Qt::white);
+  const QString Text = QStringLiteral("フィルター\n") + FilterTitle_ + QStringLiteral("\n") +
+                       ResStr(65061).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  P.drawText(Box.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop, Text);
+  P.setPen(QPen(Qt::white, 2));
+  P.setBrush(Qt::NoBrush);
+  P.drawRect(Box);
+  P.end();
+  QPainter(this).drawImage(0, 0, Picture);
+}
+
+void TFormFullScreenConvert::mouseMoveEvent(QMouseEvent*) { update(); }
+
+void TFormFullScreenConvert::mouseReleaseEvent(QMouseEvent*) { Finish(); }
+
+void TFormFullScreenConvert::keyPressEvent(QKeyEvent* Event) {
+  // Keys that type nothing (function keys, arrows, Shift) do not end it.
+  if (!Event->text().isEmpty()) Finish();
+}
+
+void TFormFullScreenConvert::Finish() {
+  if (!isVisible()) return;
+  hide();
+  Converted_ = TBitmap24();
+  Work_ = TBitmap24();
+  emit Closed();
+}
+
+}  // namespace hv

@@ -1,0 +1,251 @@
+#include "zido/ZidoFrame.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "filters/GraphicsEx.h"
+#include "filters/HvFilter.h"
+#include "platform/ImageFile.h"
+#include "platform/Screen.h"
+#include "zido/CapFrame.h"
+#include "zido/SkinArtwork.h"
+#include "zido/ZidoHost.h"
+
+namespace hv {
+
+namespace {
+
+const QString UsageText = QStringLiteral(
+    "このウィンドウは『ビューフレーム』です\r\n\r\n操作方法\r\n\r\n左ドラッグ：\r\n　ウィンドウを移動して拡大･変換表示\r\n\r\n"
+    "右ドラッグ：\r\n　ウィンドウの移動\r\n\r\nホイールの上下：\r\n　拡大縮小\r\n\r\n"
+    "左上と右下の白い三角形をドラッグ：\r\n　キャプチャ領域のサイズ変更");
+
+const QColor ImageBackground(0x80, 0x80, 0x00);  // olive, under the picture
+
+}  // namespace
+
+TSimpleSkinPart::TSimpleSkinPart(const QImage& Source, QRgb Key, const QRect& From)
+    : Image_(Source.copy(From).convertToFormat(QImage::Format_RGB32)), Key_(Key & 0xFFFFFFu) {
+  Mask_ = QImage(Image_.size(), QImage::Format_RGB32);
+  // Transparent in the key colour: drawn through an image whose key pixels
+  // have no alpha.
+  Transparent_ = QImage(Image_.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < Image_.height(); ++y)
+    for (int x = 0; x < Image_.width(); ++x) {
+      const bool Opaque = (Image_.pixel(x, y) & 0xFFFFFFu) != Key_;
+      Mask_.setPixel(x, y, Opaque ? 0xFFFFFFFFu : 0xFF000000u);
+      Transparent_.setPixel(x, y, Opaque ? Image_.pixel(x, y) | 0xFF000000u : 0u);
+    }
+}
+
+void TSimpleSkinPart::Draw(QPainter& Painter) const {
+  if (Visible) Painter.drawImage(Left, Top, Transparent_);
+}
+
+bool TSimpleSkinPart::HitTest(int X, int Y) const {
+  const int x = X - Left, y = Y - Top;
+  if (!Visible || x < 0 || y < 0 || x >= Mask_.width() || y >= Mask_.height()) return false;
+  return Mask_.pixel(x, y) == 0xFFFFFFFFu;
+}
+
+namespace ZidoFrameGeometry {
+
+QRect ImageRect(QSize W) {
+  return QRect(QPoint(FrameLine, Band + FrameLine), QPoint(W.width() - FrameLine - 1, W.height() - Band - FrameLine - 1));
+}
+
+QRect KeepInside(QRect W, const QRect& M) {
+  if (M.contains(W)) return W;
+  if (W.bottom() > M.bottom()) W.moveBottom(M.bottom());
+  if (W.right() > M.right()) W.moveRight(M.right());
+  if (W.top() < M.top()) W.moveTop(M.top());
+  if (W.left() < M.left()) W.moveLeft(M.left());
+  return W;
+}
+
+int WheelZoom(int Current, int Delta) { return Delta > 0 ? (Current / 50 - 1) * 50 : (Current / 50 + 1) * 50; }
+
+}  // namespace ZidoFrameGeometry
+
+using namespace ZidoFrameGeometry;
+
+TFormZidoFrame01::TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      Host_(Host),
+      CapFrame_(CapFrame),
+      Frame_(ViewFrameSkin().convertToFormat(QImage::Format_RGB32)),
+      FrameKey_(Frame_.pixel(0, 0)),
+      PartKey_(ViewFrameResizeSkin().pixel(0, 0)),
+      GripTopLeft_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(0, 0), QPoint(26, 26))),
+      GripBottomRight_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(91, 41), QPoint(118, 68))),
+      CloseUpper_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(54, 5), QPoint(70, 21))),
+      CloseLower_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(48, 47), QPoint(64, 63))) {
+  setObjectName(QStringLiteral("FormZidoFrame01"));
+  setCursor(Qt::SizeAllCursor);
+  setMouseTracking(true);
+  setToolTip(QStringLiteral("この『ビューフレーム』は変換画像が表示されています。\r\nクリックはできません。"));
+  resize(183, 147);
+  move(Monitors::PrimaryBounds().center() - rect().center());
+}
+
+void TFormZidoFrame01::CenterOn(QPoint ScreenPoint) {
+  const QRect Image = ImageRect();
+  const QPoint Centre(Image.left() + (Image.right() + 1 - Image.left()) / 2, Image.top() + (Image.bottom() + 1 - Image.top()) / 2);
+  move(ScreenPoint - Centre);
+}
+
+void TFormZidoFrame01::PlaceAt(QPoint ScreenPoint) {
+  CenterOn(ScreenPoint);
+  const QRect Window(pos(), size());
+  move(KeepInside(Window, Monitors::BoundsFor(Window)).topLeft());
+}
+
+void TFormZidoFrame01::GrabScreen(const QRect& CaptureRect) {
+  Source_.SetSize(CaptureRect.width(), CaptureRect.height());
+  ScreenSource().Grab(CaptureRect.topLeft(), Source_);
+  FirstShow_ = false;
+  update();
+  emit Grabbed();
+}
+
+void TFormZidoFrame01::GrabScreenAfter(int Milliseconds, const QRect& CaptureRect) {
+  QTimer::singleShot(Milliseconds, this, [this, CaptureRect] {
+    GrabScreen(CaptureRect);
+    show();
+    raise();
+  });
+}
+
+void TFormZidoFrame01::DrawUsageText() {
+  Source_.SetSize(CapFrame_.GetCaptureWidth(), CapFrame_.GetCaptureHeight());
+  QImage Target = WrapAsQImage(Source_.View());
+  QPainter P(&Target);
+  QFont Font = P.font();
+  Font.setBold(true);
+  Font.setPixelSize(11);
+  P.setFont(Font);
+  P.setPen(Qt::white);
+  P.drawText(QRect(10, 10, Source_.Width() - 20, Source_.Height() - 20), Qt::AlignLeft | Qt::AlignTop,
+             QString(UsageText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TFormZidoFrame01::showEvent(QShowEvent*) {
+  if (FirstShow_) {
+    FirstShow_ = false;
+    DrawUsageText();
+  }
+}
+
+void TFormZidoFrame01::RebuildSkin() {
+  const int W = width(), H = height();
+  Skin_ = QImage(W, H, QImage::Format_RGB32);
+  Skin_.fill(FrameKey_);
+  QPainter P(&Skin_);
+  P.fillRect(ImageRect(), ImageBackground);
+  P.drawImage(QPoint(0, 0), Frame_, QRect(0, 0, 108, 34));
+  P.drawImage(QPoint(W - 10, 0), Frame_, QRect(109, 0, 10, 34));
+  P.drawImage(QPoint(0, H - 34), Frame_, QRect(0, 35, 10, 34));
+  P.drawImage(QPoint(W - 108, H - 34), Frame_, QRect(11, 35, 108, 34));
+  const QImage Vertical = Frame_.copy(0, 34, 5, 1);
+  const QImage Horizontal = Frame_.copy(108, 24, 1, 5);
+  if (H > 68) {
+    P.drawImage(QRect(0, 34, 5, H - 68), Vertical);
+    P.drawImage(QRect(W - 5, 34, 5, H - 68), Vertical);
+  }
+  if (W > 118) P.drawImage(QRect(108, 24, W - 118, 5), Horizontal);
+  if (W > 118) P.drawImage(QRect(10, H - 29, W - 118, 5), Horizontal);
+  GripBottomRight_.Left = W - 28;
+  GripBottomRight_.Top = H - 28;
+  CloseLower_.Left = W - 71;
+  CloseLower_.Top = H - 22;
+  CloseUpper_.Left = 54;
+  CloseUpper_.Top = 5;
+  for (const TSimpleSkinPart* Part : {&GripTopLeft_, &GripBottomRight_, &CloseUpper_, &CloseLower_}) Part->Draw(P);
+  P.end();
+  // The shape comes from the skin before the picture goes in, so that black
+  // pixels of the picture never cut holes into the window.
+  setMask(RegionFromBitmap(Skin_, PartKey_));
+}
+
+void TFormZidoFrame01::paintEvent(QPaintEvent*) {
+  RebuildSkin();
+  QPainter P(&Skin_);
+  const QRect Target = ImageRect();
+  if (!Source_.Empty()) {
+    TCustomFilter* Filter = Host_.CurrentFilter();
+    if (Filter != nullptr) {
+      // Converted at 100 % on every paint, then magnified by replication.
+      TBitmap24 Converted(Source_.Width(), Source_.Height());
+      Filter->Convert(Source_, Converted);
+      P.drawImage(Target, WrapAsQImage(Converted.View()));
+    } else {
+      P.drawImage(Target, WrapAsQImage(std::as_const(Source_).View()));
+    }
+  }
+  P.end();
+  QPainter(this).drawImage(0, 0, Skin_);
+}
+
+void TFormZidoFrame01::mousePressEvent(QMouseEvent* Event) {
+  const QPoint At = Event->position().toPoint();
+  if (Event->buttons() & Qt::RightButton) {
+    RightDrag_ = true;
+    DownCursor_ = Cursor::Pos();
+    DownPos_ = pos();
+    grabMouse();
+    return;
+  }
+  if (!(Event->buttons() & Qt::LeftButton)) return;
+  if (CloseUpper_.HitTest(At.x(), At.y()) || CloseLower_.HitTest(At.x(), At.y())) {
+    Host_.CloseZidoFrame();
+    return;
+  }
+  const QRect Image = ImageRect();
+  CapFrame_.CenterOn(mapToGlobal(QPoint(Image.left() + (Image.right() + 1 - Image.left()) / 2,
+                                        Image.top() + (Image.bottom() + 1 - Image.top()) / 2)));
+  if (GripTopLeft_.HitTest(At.x(), At.y())) {
+    CapFrame_.BeginResizeTopLeft();
+    Cursor::SetPos(CapFrame_.pos());
+  } else if (GripBottomRight_.HitTest(At.x(), At.y())) {
+    CapFrame_.BeginResizeBottomRight();
+    Cursor::SetPos(CapFrame_.pos() + QPoint(CapFrame_.width(), CapFrame_.height()));
+  } else {
+    Cursor::SetPos(CapFrame_.GetCaptureCenter());
+  }
+  hide();
+  CapFrame_.StartDrag();
+}
+
+void TFormZidoFrame01::mouseMoveEvent(QMouseEvent* Event) {
+  if (RightDrag_) {
+    move(DownPos_ + Cursor::Pos() - DownCursor_);
+    return;
+  }
+  const QPoint At = Event->position().toPoint();
+  if (GripTopLeft_.HitTest(At.x(), At.y()) || GripBottomRight_.HitTest(At.x(), At.y()))
+    setCursor(Qt::SizeFDiagCursor);
+  else if (CloseUpper_.HitTest(At.x(), At.y()) || CloseLower_.HitTest(At.x(), At.y()))
+    setCursor(Qt::ArrowCursor);
+  else
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TFormZidoFrame01::mouseReleaseEvent(QMouseEvent*) {
+  if (RightDrag_) releaseMouse();
+  RightDrag_ = false;
+}
+
+void TFormZidoFrame01::leaveEvent(QEvent*) { setCursor(Qt::SizeAllCursor); }
+
+void TFormZidoFrame01::wheelEvent(QWheelEvent* Event) {
+  const int Delta = Event->angleDelta().y();
+  if (Delta == 0) return;
+  if (Event->buttons() & Qt::RightButton)
+    Host_.StepFilter(Delta > 0 ? -1 : 1);
+  else
+    Host_.SetZoom(WheelZoom(Host_.GetZoom(), Delta));
+}
+
+}  // namespace hv

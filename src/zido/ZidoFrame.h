@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include "colour/Bitmap24.h"
+
+namespace hv {
+
+class IZidoHost;
+class TFormCapFrame01;
+
+// A clickable piece of a skin: an image cut from a key-coloured bitmap and
+// the mask of its non-key pixels.
+class TSimpleSkinPart {
+ public:
+  TSimpleSkinPart(const QImage& Source, QRgb Key, const QRect& From);
+  void Draw(QPainter& Painter) const;
+  int Width() const { return Image_.width(); }
+  int Height() const { return Image_.height(); }
+  int Left = 0;
+  int Top = 0;
+  bool Visible = true;
+  // (X, Y) in the owner's coordinates lies on a non-key pixel of the part.
+  bool HitTest(int X, int Y) const;
+
+ private:
+  QImage Image_;
+  QImage Mask_;  // white where the image is not the key colour
+  QImage Transparent_;
+  QRgb Key_;
+};
+
+namespace ZidoFrameGeometry {
+inline constexpr int FrameLine = 5;
+inline constexpr int Band = 24;
+// The image rectangle of a window of the given size.
+QRect ImageRect(QSize Window);
+// Window moved so that it lies inside Monitor: up, left, down, right, in
+// that order (top and left win for a window larger than the monitor).
+QRect KeepInside(QRect Window, const QRect& Monitor);
+// The wheel: towards the user (Delta < 0) zooms in, away zooms out, in
+// steps of 50 from the multiple of 50 below the current value.
+int WheelZoom(int Current, int Delta);
+}  // namespace ZidoFrameGeometry
+
+// The view frame: one still picture of the captured screen area, converted
+// by the current filter and magnified, where the capture frame was.
+class TFormZidoFrame01 : public QWidget {
+  Q_OBJECT
+ public:
+  TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, QWidget* Parent = nullptr);
+
+  void SetImageWidth(int W) { resize(W + 2 * ZidoFrameGeometry::FrameLine, height()); }
+  void SetImageHeight(int H) { resize(width(), H + 2 * (ZidoFrameGeometry::FrameLine + ZidoFrameGeometry::Band)); }
+  void CenterOn(QPoint ScreenPoint);
+  void PlaceAt(QPoint ScreenPoint);
+
+  // Copies the capture rectangle from the screen into SourceBitmap.
+  void GrabScreen(const QRect& CaptureRect);
+  // After Milliseconds (the screen under the hidden capture frame repaints
+  // meanwhile): GrabScreen, then show.
+  void GrabScreenAfter(int Milliseconds, const QRect& CaptureRect);
+
+  const TBitmap24& SourceBitmap() const { return Source_; }
+  // The picture as the last paint drew it (converted, magnified), for tests.
+  const QImage& SkinBitmap() const { return Skin_; }
+  QRect ImageRect() const { return ZidoFrameGeometry::ImageRect(size()); }
+
+ signals:
+  void Grabbed();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void leaveEvent(QEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+
+ private:
+  void RebuildSkin();
+  void DrawUsageText();
+
+  IZidoHost& Host_;
+  TFormCapFrame01& CapFrame_;
+  TBitmap24 Source_;
+  QImage Skin_;
+  QImage Frame_;  // "viewframe"
+  QRgb FrameKey_ = 0;
+  QRgb PartKey_ = 0;
+  TSimpleSkinPart GripTopLeft_, GripBottomRight_, CloseUpper_, CloseLower_;
+  bool RightDrag_ = false;
+  QPoint DownCursor_, DownPos_;
+  bool FirstShow_ = true;
+};
+
+}  // namespace hv
