@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows the engine at work: converts the
-# bundled sample pictures with every filter of the shipped filter files.
+# Installs what is missing, builds, and starts the program. On a machine
+# without a display it runs the program on a private Xvfb for a few seconds,
+# saves a screenshot and says where it is.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,19 +9,17 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
-BIN=build/bin
-OUT=build/showcase
-rm -rf "$OUT"
-mkdir -p "$OUT"
-for ini in "$BIN"/defcharfilter.ini "$BIN"/defimgfilter.ini; do
-  family=$(basename "$ini" .ini)
-  while IFS=$'\t' read -r index section class title; do
-    for sample in resources/samples/*.png; do
-      out="$OUT/$family-$section-$(basename "$sample")"
-      "$BIN"/viridor-cli filter --file "$ini" --index "$index" "$sample" "$out"
-    done
-    printf '%-16s %-12s %-24s %s\n' "$family" "$section" "$class" "$title"
-  done < <("$BIN"/viridor-cli list "$ini")
-done
-echo
-echo "Converted pictures: $(pwd)/$OUT"
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec build/bin/viridor
+fi
+
+SHOT="$(pwd)/build/viridor-screenshot.png"
+echo "No display here: starting viridor on a private Xvfb."
+scripts/with-display.sh bash -c '
+  build/bin/viridor &
+  APP=$!
+  sleep 4
+  build/bin/screenshot "'"$SHOT"'"
+  kill $APP 2>/dev/null || true
+  wait $APP 2>/dev/null || true'
+echo "Screenshot of the running program: $SHOT"

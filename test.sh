@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test:
+# Installs what is missing, builds, and runs every test on a private X
+# display (Xvfb with openbox), so the window tests use a real window system:
 #   1. the normal build: all tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests but
 #      the all-colour properties (the same code paths as the core tests,
@@ -20,15 +21,24 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$JOBS"
 }
 
+# The tests never touch the user's own settings or lock.
+TEST_HOME=$(mktemp -d)
+trap 'rm -rf "$TEST_HOME"' EXIT
+export XDG_CONFIG_HOME="$TEST_HOME/config" XDG_RUNTIME_DIR="$TEST_HOME/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
 echo "== normal build"
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$JOBS")
+scripts/with-display.sh bash -c "cd build && ctest --output-on-failure -j $JOBS"
 
 [ $QUICK = 1 ] && exit 0
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=address,undefined -DHV_BUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" -LE exhaustive)
+# Leaks inside the system's font and X libraries are theirs, not ours.
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
+scripts/with-display.sh bash -c "cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $JOBS -LE exhaustive"
 
 echo "== fuzzing the filter-file parser"
 tests/fuzz/run-fuzz.sh build-fuzz 60

@@ -458,6 +458,7 @@ void TFormMain::FirstShowSetup() {
 }
 
 void TFormMain::showEvent(QShowEvent*) {
+  ApplyPendingPosition(50);
   if (FirstShow_) {
     FirstShowSetup();
     // Show the view frame with its usage text.
@@ -475,17 +476,39 @@ void TFormMain::RestoreWindowPositions() {
     return Out;
   }();
   QRect Bounds(pos(), frameGeometry().size());
+  FormMainPositionStored_ = S.FormMain.SectionPresent;
   if (S.FormMain.SectionPresent) {
     Bounds.moveTo(S.FormMain.Left.value_or(x()), S.FormMain.Top.value_or(y()));
     // A position on a monitor that is no longer there comes back onto one.
     Bounds = ZidoFrameGeometry::KeepInside(Bounds, Monitors::BoundsFor(Bounds));
-    move(Bounds.topLeft());
+    PendingPosition_ = Bounds.topLeft();
     // A stored Visible=0 waits for the tray icon: without it a hidden main
     // window could not be brought back.
   } else {
     const QRect Work = Monitors::WorkAreaFor(QRect(QPoint(0, 0), QSize(1, 1)));
-    move(Work.left() + Work.width() - frameGeometry().width() - 20, 20);
+    PendingPosition_ = QPoint(Work.left() + Work.width() - frameGeometry().width() - 20, Work.top() + 20);
   }
+  move(*PendingPosition_);
+  if (isVisible()) ApplyPendingPosition(50);
+}
+
+void TFormMain::ApplyPendingPosition(int TriesLeft) {
+  // The window manager adds its frame after the window is shown; only then
+  // is the outer size known, and a position given earlier may have been
+  // taken as the inner one.
+  if (!PendingPosition_) return;
+  const bool Decorated = frameGeometry() != geometry();
+  if (Decorated || TriesLeft == 0) {
+    QPoint Target = *PendingPosition_;
+    if (!FormMainPositionStored_) {
+      const QRect Work = Monitors::WorkAreaFor(frameGeometry());
+      Target.setX(Work.left() + Work.width() - frameGeometry().width() - 20);
+    }
+    PendingPosition_.reset();
+    move(Target);
+    return;
+  }
+  QTimer::singleShot(10, this, [this, TriesLeft] { ApplyPendingPosition(TriesLeft - 1); });
 }
 
 bool TFormMain::SaveWindowPositions() {

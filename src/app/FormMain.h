@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "app/HvwSettings.h"
 #include "filters/HvFilter.h"
@@ -133,6 +134,9 @@ class TFormMain : public QWidget, public IZidoHost {
   QMenu* PopupMenuHelp_ = nullptr;
   QMenu* PopupMenuMain_ = nullptr;
   bool FirstShow_ = true;
+  std::optional<QPoint> PendingPosition_;
+  bool FormMainPositionStored_ = false;  // outer top-left, applied once the window is decorated
+  void ApplyPendingPosition(int TriesLeft);
   bool RestoreZidoFrameVisible_ = false;
 };
 

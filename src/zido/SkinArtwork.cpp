@@ -54,8 +54,8 @@ QImage ViewFrameSkin() {
   TopTab.addRoundedRect(QRectF(0, 0, 80, 30), 4, 4);
   P.fillPath(TopTab, Tab);
   Edge(QRect(0, 24, 119, 5), true);
-  Edge(QRect(0, 24, 5, 10), false);
-  Edge(QRect(114, 24, 5, 10), false);
+  Edge(QRect(0, 24, 5, 11), false);  // rows 24..34: row 34 is the strip that stretches down
+  Edge(QRect(114, 24, 5, 11), false);
   // Bottom half (rows 35..68): bottom line at rows 40..44, tab below it at the right.
   QPainterPath BottomTab;
   BottomTab.addRoundedRect(QRectF(39, 39, 80, 30), 4, 4);

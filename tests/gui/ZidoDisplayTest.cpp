@@ -1,0 +1,228 @@
+// The view road on a real X display (Xvfb with openbox): a known picture
+// fills the screen, the frames are driven with real pointer events from
+// xdotool, and the grabbed and converted pixels are checked.
+
+#include <QAction>
+#include <QComboBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include "app/FormMain.h"
+#include "filters/HueShiftFilter.h"
+#include "platform/ImageFile.h"
+#include "platform/Screen.h"
+#include "zido/CapFrame.h"
+#include "zido/ZidoFrame.h"
+
+using namespace hv;
+
+namespace {
+
+// Every pixel different: x and y in red and green, a checker in blue.
+TBitmap24 KnownPicture(QSize Size) {
+  TBitmap24 B(Size.width(), Size.height());
+  for (int y = 0; y < Size.height(); ++y)
+    for (int x = 0; x < Size.width(); ++x)
+      B.Pixel(x, y) = TPixel24{static_cast<std::uint8_t>(((x / 8 + y / 8) % 2) * 200 + 20), static_cast<std::uint8_t>(y),
+                               static_cast<std::uint8_t>(x)};
+  return B;
+}
+
+class TPictureWindow : public QWidget {
+ public:
+  explicit TPictureWindow(const TBitmap24& Picture)
+      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint), Picture_(Picture) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).drawImage(0, 0, WrapAsQImage(Picture_.View()));
+  }
+
+ private:
+  const TBitmap24& Picture_;
+};
+
+void Xdo(const QStringList& Args) { QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), Args), 0); }
+
+QPoint CentreOf(const QWidget& W, const QRect& Local) { return W.mapToGlobal(Local.center()); }
+
+}  // namespace
+
+class ZidoDisplayTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir Config, Runtime;
+  TBitmap24 Picture;
+  std::unique_ptr<TPictureWindow> Background;
+  std::unique_ptr<TFormMain> Main;
+
+ private slots:
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+    const QRect Screen = Monitors::PrimaryBounds();
+    Picture = KnownPicture(Screen.size());
+    Background = std::make_unique<TPictureWindow>(Picture);
+    // One row short of the screen: a window manager lifts an undecorated
+    // screen-sized window above everything, as a full-screen one.
+    Background->setGeometry(Screen.adjusted(0, 0, 0, -1));
+    Background->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Background.get()));
+    Main = std::make_unique<TFormMain>(QStringLiteral("1.5.0.0"));
+    Main->RestoreWindowPositions();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+  }
+
+  void MainWindowOpensAtTheTopRightOfTheWorkArea() {
+    const QRect Work = Monitors::WorkAreaFor(Main->frameGeometry());
+    QTRY_COMPARE(Main->frameGeometry().top(), Work.top() + 20);
+    QVERIFY2(std::abs(Work.right() - Main->frameGeometry().right() - 20) <= 12, "20 pixels from the right edge");
+  }
+
+  void FirstShowShowsTheViewFrameWithNoFilter() {
+    QTRY_VERIFY(Main->ZidoFrame().isVisible());
+    QVERIFY(Main->Action(QStringLiteral("ActionShowZidoFrame"))->isChecked());
+    QCOMPARE(Main->ComboBoxFilterName().currentText(), QStringLiteral("なし"));
+    QVERIFY(!Main->Action(QStringLiteral("ActionFilterFullScrConv"))->isEnabled());
+    QVERIFY(!Main->Panel(TFormMain::RadarPanel).Expanded);
+    QVERIFY(Main->Panel(TFormMain::ZoomPanel).Expanded);
+  }
+
+  void DraggingTheViewFrameCapturesTheScreenUnderIt() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(&Zido));
+    QSignalSpy Grabbed(&Zido, &TFormZidoFrame01::Grabbed);
+    const QPoint Start = CentreOf(Zido, Zido.ImageRect());
+    Xdo({"mousemove", QString::number(Start.x()), QString::number(Start.y()), "mousedown", "1"});
+    QTRY_VERIFY(Main->CapFrame().isVisible());
+    QTRY_VERIFY(!Zido.isVisible());
+    QTest::qWait(200);
+    Xdo({"mousemove", "400", "330", "sleep", "0.2", "mousemove", "380", "320", "sleep", "0.2", "mouseup", "1"});
+    QVERIFY(Grabbed.wait(5000));
+    QVERIFY(Zido.isVisible());
+    QVERIFY(!Main->CapFrame().isVisible());
+
+    const QRect Capture = Main->CapFrame().GetCaptureRect();
+    QVERIFY2(std::abs(Capture.center().x() - 380) <= 2 && std::abs(Capture.center().y() - 320) <= 2, "the capture centre follows the cursor");
+    const TBitmap24& Source = Zido.SourceBitmap();
+    QCOMPARE(QSize(Source.Width(), Source.Height()), Capture.size());
+    int Wrong = 0;
+    for (int y = 0; y < Source.Height(); ++y)
+      for (int x = 0; x < Source.Width(); ++x) Wrong += !(Source.Pixel(x, y) == Picture.Pixel(Capture.x() + x, Capture.y() + y));
+    QCOMPARE(Wrong, 0);
+    // The view frame sits where the capture was: its image centre on the capture centre.
+    QCOMPARE(CentreOf(Zido, Zido.ImageRect()), Capture.center());
+  }
+
+  void TheFilterAndTheZoomShapeThePicture() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Main->Action(QStringLiteral("ActionFilterForImage"))->trigger();
+    auto* Hue = dynamic_cast<THueShiftFilter*>(Main->CurrentFilter());
+    QVERIFY(Hue != nullptr);
+    QVERIFY(Main->Action(QStringLiteral("ActionFilterFullScrConv"))->isEnabled());
+    Main->SetZoom(200);
+    QCOMPARE(Main->PanelMagnification().text(), QStringLiteral("200"));
+    Zido.update();
+    QTRY_COMPARE(Zido.SkinBitmap().size(), Zido.size());
+    const TBitmap24& Source = Zido.SourceBitmap();
+    const QImage& Skin = Zido.SkinBitmap();
+    QCOMPARE(Zido.ImageRect().size(), QSize(Source.Width() * 2, Source.Height() * 2));
+    int Wrong = 0;
+    for (int y = 0; y < Source.Height(); y += 3)
+      for (int x = 0; x < Source.Width(); x += 3) {
+        const TPixel24 P = THueShiftFilter::ShiftHue(Source.Pixel(x, y), Hue->HueShift());
+        for (int d = 0; d < 4; ++d) {  // every pixel is replicated 2 x 2
+          const QRgb Shown = Skin.pixel(5 + 2 * x + d % 2, 29 + 2 * y + d / 2);
+          Wrong += !(qRed(Shown) == P.R && qGreen(Shown) == P.G && qBlue(Shown) == P.B);
+        }
+      }
+    QCOMPARE(Wrong, 0);
+
+    // The wheel: away from the user zooms out, towards zooms in, 100..300.
+    const QPoint Centre = CentreOf(Zido, Zido.ImageRect());
+    Xdo({"mousemove", QString::number(Centre.x()), QString::number(Centre.y()), "click", "4"});
+    QTRY_COMPARE(Main->GetZoom(), 150);
+    Main->SetZoom(300);
+    Main->Action(QStringLiteral("ActionZoomIn"))->trigger();
+    QCOMPARE(Main->GetZoom(), 300);
+    Main->Action(QStringLiteral("ActionZoom100"))->trigger();
+    QCOMPARE(Main->GetZoom(), 100);
+  }
+
+  void ViewFrameShapeHasNoHolesWhereThePictureIsBlack() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Zido.repaint();
+    const QRegion Shape = Zido.mask();
+    QVERIFY(Shape.contains(Zido.ImageRect().center()));
+    QVERIFY(Shape.contains(QPoint(2, 40)));                        // left frame line
+    QVERIFY(!Shape.contains(QPoint(Zido.width() - 20, 10)));       // the band beside the top tab
+    const QRegion CapShape = Main->CapFrame().mask();
+    QVERIFY(CapShape.contains(QPoint(2, 60)));
+    QVERIFY(!CapShape.contains(QPoint(60, 60)));                   // the capture area passes through
+  }
+
+  void PlaceAtKeepsTheViewFrameOnTheMonitor() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    const QRect Screen = Monitors::PrimaryBounds();
+    Zido.PlaceAt(Screen.bottomRight());
+    QTRY_VERIFY(Screen.contains(QRect(Zido.pos(), Zido.size())));
+    QCOMPARE(Zido.pos() + QPoint(Zido.width(), Zido.height()), Screen.bottomRight() + QPoint(1, 1));
+  }
+
+  void CloseButtonHidesTheViewFrameAndClearsTheAction() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Zido.PlaceAt(QPoint(400, 400));
+    QTRY_VERIFY(Zido.isVisible());
+    const QPoint Close = Zido.mapToGlobal(QPoint(54 + 8, 5 + 8));
+    QTest::qWait(100);
+    Xdo({"mousemove", QString::number(Close.x()), QString::number(Close.y()), "click", "1"});
+    QTRY_VERIFY(!Zido.isVisible());
+    QVERIFY(!Main->Action(QStringLiteral("ActionShowZidoFrame"))->isChecked());
+    QVERIFY(!Main->CapFrame().isVisible());
+  }
+
+  void FamiliesFillTheComboBox() {
+    Main->Action(QStringLiteral("ActionFilterForChar"))->trigger();
+    QCOMPARE(Main->ComboBoxFilterName().count(), Main->CharFilterList().Count());
+    QCOMPARE(Main->ComboBoxFilterName().currentIndex(), 0);
+    Main->StepFilter(-1);
+    QCOMPARE(Main->ComboBoxFilterName().currentIndex(), 0);
+    for (int i = 0; i < 20; ++i) Main->StepFilter(1);
+    QCOMPARE(Main->ComboBoxFilterName().currentIndex(), Main->CharFilterList().Count() - 1);
+    QCOMPARE(Main->CurrentFilter(), &Main->CharFilterList().Items(Main->CharFilterList().Count() - 1));
+    Main->Action(QStringLiteral("ActionFilterNone"))->trigger();
+    QCOMPARE(Main->CurrentFilter(), nullptr);
+    QCOMPARE(Main->MemoFilterExplanation().toPlainText(), QStringLiteral("なし"));
+  }
+
+  void FoldingAllPanelsLeavesTheTitleBars() {
+    for (int i = 0; i < 4; ++i)
+      if (Main->Panel(i).Expanded) Main->TogglePanel(i);
+    QCOMPARE(Main->height(), 54 + 24 + 24 + 25 + 24);
+    QVERIFY(Main->Panel(0).TitleBar->text().startsWith(QStringLiteral("▲ 拡大機能")));
+    Main->TogglePanel(TFormMain::FilterPanel);
+    QCOMPARE(Main->height(), 54 + 24 + 154 + 25 + 24);
+  }
+
+  void ClosingSavesTheWindowPosition() {
+    Main->move(300, 200);
+    QTRY_COMPARE(Main->pos(), QPoint(300, 200));
+    QVERIFY(Main->SaveWindowPositions());
+    const TMemIniFile Ini = TMemIniFile::FromFile(Main->SettingsFileName().toStdString());
+    QCOMPARE(Ini.ReadInteger("FormMain", "Left", -1), 300);
+    QCOMPARE(Ini.ReadInteger("FormMain", "Top", -1), 200);
+    QCOMPARE(Ini.ReadString("FormMain", "Visible", ""), std::string("1"));
+  }
+
+  void cleanupTestCase() {
+    Main.reset();
+    Background.reset();
+  }
+};
+
+QTEST_MAIN(ZidoDisplayTest)
+#include "ZidoDisplayTest.moc"
