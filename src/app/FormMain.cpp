@@ -112,7 +112,18 @@ QAction* TFormMain::NewAction(const char* Name, const QString& Caption, int Imag
 QAction* TFormMain::Action(const QString& Name) const { return findChild<QAction*>(Name); }
 
 void TFormMain::CreateActions() {
-  NewAction("ActionFileOption", QStringLiteral("設定(&O)..."), 1);  // the options dialog comes later
+  // Menu groups and actions with no effect of their own.
+  for (const auto& [Name, Caption] : {std::pair{"ActionFile", "ファイル(&F)"}, {"ActionShow", "表示(&S)"}, {"ActionShowZoom", "拡大機能を表示(&Z)"},
+                                      {"ActionShowFilter", "フィルタを表示(&F)"}, {"ActionShowColorInfo", "色の情報を表示(&I)"},
+                                      {"ActionZoom", "拡大機能(&Z)"}, {"ActionFilter", "フィルタ(&F)"}, {"ActionRadar", "レーダー(&R)"},
+                                      {"ActionRadarStart", "サーチ開始(&S)"}, {"ActionRadarStop", "サーチ停止(&R)"},
+                                      {"ActionColorInfo", "色の情報(&I)"}, {"ActionHelp", "ヘルプ(&H)"}})
+    NewAction(Name, QString::fromUtf8(Caption));
+  QAction* ShowRadar = NewAction("ActionShowRadar", QStringLiteral("レーダーを表示(&R)"));
+  ShowRadar->setCheckable(true);
+  connect(ShowRadar, &QAction::triggered, this, [this](bool On) { On ? showNormal() : showMinimized(); });
+
+  NewAction("ActionFileOption", QStringLiteral("設定(&O)..."), 1);  // opens the options dialog once it exists
   connect(NewAction("ActionFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
 
   QAction* Show = NewAction("ActionShowZidoFrame", QStringLiteral("Zidoフレームを表示(&V)"), 12);
@@ -436,6 +447,8 @@ void TFormMain::ApplySettings() {
 
 void TFormMain::FirstShowSetup() {
   FirstShow_ = false;
+  Action(QStringLiteral("ActionRadarStart"))->setEnabled(false);
+  Action(QStringLiteral("ActionRadarStop"))->setEnabled(true);
   Panels_[RadarPanel].Expanded = false;
   Panels_[ColorInfoPanel].Expanded = false;
   RecomputeLayout();
@@ -459,6 +472,7 @@ void TFormMain::FirstShowSetup() {
 
 void TFormMain::showEvent(QShowEvent*) {
   ApplyPendingPosition(50);
+  Action(QStringLiteral("ActionShowRadar"))->setChecked(true);
   if (FirstShow_) {
     FirstShowSetup();
     // Show the view frame with its usage text.

@@ -46,6 +46,20 @@ std::optional<QString> WriteIniFile(const QString& Path, const TMemIniFile& Ini)
   return std::nullopt;
 }
 
-void OpenAddress(const QUrl& Address) { QDesktopServices::openUrl(Address); }
+namespace {
+std::function<void(const QUrl&)>& OpenHook() {
+  static std::function<void(const QUrl&)> Hook;
+  return Hook;
+}
+}  // namespace
+
+void OpenAddress(const QUrl& Address) {
+  if (OpenHook())
+    OpenHook()(Address);
+  else
+    QDesktopServices::openUrl(Address);
+}
+
+void SetOpenAddressHook(std::function<void(const QUrl&)> Hook) { OpenHook() = std::move(Hook); }
 
 }  // namespace hv

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 #include "filters/MemIniFile.h"
@@ -33,5 +34,8 @@ std::optional<QString> WriteIniFile(const QString& Path, const TMemIniFile& Ini)
 // Opens a web page or a local file with the desktop's handler; failures
 // are not reported (there is nothing the user could do about them here).
 void OpenAddress(const QUrl& Address);
+// Tests see the addresses instead of a browser opening; an empty hook
+// restores the desktop's handler.
+void SetOpenAddressHook(std::function<void(const QUrl&)> Hook);
 
 }  // namespace hv

@@ -191,10 +191,11 @@ void TFormZidoFrame01::paintEvent(QPaintEvent*) {
 void TFormZidoFrame01::mousePressEvent(QMouseEvent* Event) {
   const QPoint At = Event->position().toPoint();
   if (Event->buttons() & Qt::RightButton) {
+    // The pressed button keeps the mouse with this window until it is
+    // released: the window system's implicit grab.
     RightDrag_ = true;
     DownCursor_ = Cursor::Pos();
     DownPos_ = pos();
-    grabMouse();
     return;
   }
   if (!(Event->buttons() & Qt::LeftButton)) return;
@@ -232,10 +233,7 @@ void TFormZidoFrame01::mouseMoveEvent(QMouseEvent* Event) {
     setCursor(Qt::SizeAllCursor);
 }
 
-void TFormZidoFrame01::mouseReleaseEvent(QMouseEvent*) {
-  if (RightDrag_) releaseMouse();
-  RightDrag_ = false;
-}
+void TFormZidoFrame01::mouseReleaseEvent(QMouseEvent*) { RightDrag_ = false; }
 
 void TFormZidoFrame01::leaveEvent(QEvent*) { setCursor(Qt::SizeAllCursor); }
 

@@ -1,6 +1,8 @@
 // The program as a process: one instance per user, and a lock left by a
 // killed instance does not block the next start.
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +25,27 @@ class AppProcessTest : public QObject {
   }
 
  private slots:
+  void AnEditedUserFilterFileIsNeverOverwritten() {
+    QTemporaryDir OwnConfig;
+    const QString UserDir = OwnConfig.path() + QStringLiteral("/Corvana/viridor/1.5");
+    QVERIFY(QDir().mkpath(UserDir));
+    QFile Mine(UserDir + QStringLiteral("/charfilter.ini"));
+    QVERIFY(Mine.open(QIODevice::WriteOnly));
+    Mine.write("[HvFilter1]\nClassName=THueShiftFilter\nTitle=mine\n");
+    Mine.close();
+    QProcess App;
+    QProcessEnvironment E = Env();
+    E.insert(QStringLiteral("XDG_CONFIG_HOME"), OwnConfig.path());
+    App.setProcessEnvironment(E);
+    App.start(QStringLiteral(HV_VIRIDOR_PATH), {});
+    QVERIFY(App.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(UserDir + QStringLiteral("/imgfilter.ini")), 15000);
+    QVERIFY(Mine.open(QIODevice::ReadOnly));
+    QCOMPARE(Mine.readAll(), QByteArray("[HvFilter1]\nClassName=THueShiftFilter\nTitle=mine\n"));
+    App.kill();
+    App.waitForFinished(5000);
+  }
+
   void ASecondStartExitsSilentlyAndACrashLeavesNoLock() {
     QProcess First;
     Start(First);

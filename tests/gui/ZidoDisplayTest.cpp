@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -12,6 +15,9 @@
 #include <QtTest>
 
 #include "app/FormMain.h"
+#include "app/MessageBox.h"
+#include "platform/Files.h"
+#include "zido/FullScreenConvert.h"
 #include "filters/HueShiftFilter.h"
 #include "platform/ImageFile.h"
 #include "platform/Screen.h"
@@ -153,6 +159,39 @@ class ZidoDisplayTest : public QObject {
     QCOMPARE(Main->GetZoom(), 100);
   }
 
+  void TheGripsResizeTheCaptureAreaAndTheRightButtonMovesTheFrame() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Main->SetZoom(100);
+    QTRY_VERIFY(Zido.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&Zido));
+    const QRect Before = Main->CapFrame().GetCaptureRect();
+    // The bottom-right grip: the capture frame's bottom-right corner follows.
+    const QPoint Grip = Zido.mapToGlobal(QPoint(Zido.width() - 4, Zido.height() - 4));
+    QSignalSpy Grabbed(&Zido, &TFormZidoFrame01::Grabbed);
+    Xdo({"mousemove", QString::number(Grip.x()), QString::number(Grip.y()), "mousedown", "1"});
+    QTRY_VERIFY(Main->CapFrame().isVisible());
+    QTest::qWait(200);
+    const QPoint Corner = Main->CapFrame().pos() + QPoint(Main->CapFrame().width(), Main->CapFrame().height());
+    Xdo({"mousemove", QString::number(Corner.x() + 60), QString::number(Corner.y() + 40), "sleep", "0.2", "mouseup", "1"});
+    QVERIFY(Grabbed.wait(5000));
+    const QRect After = Main->CapFrame().GetCaptureRect();
+    QCOMPARE(After.size(), Before.size() + QSize(60, 40));
+    QCOMPARE(Zido.SourceBitmap().Width(), After.width());
+
+    // The right button moves the view frame without a new grab.
+    QVERIFY(QTest::qWaitForWindowExposed(&Zido));
+    QTest::qWait(200);
+    const QPoint From = CentreOf(Zido, Zido.ImageRect());
+    const QPoint Was = Zido.pos();
+    Xdo({"mousemove", QString::number(From.x()), QString::number(From.y()), "mousedown", "3"});
+    QTest::qWait(200);
+    Xdo({"mousemove", QString::number(From.x() - 30), QString::number(From.y() - 20)});
+    QTest::qWait(200);
+    Xdo({"mouseup", "3"});
+    QTRY_COMPARE(Zido.pos(), Was - QPoint(30, 20));
+    QCOMPARE(Grabbed.count(), 1);
+  }
+
   void ViewFrameShapeHasNoHolesWhereThePictureIsBlack() {
     TFormZidoFrame01& Zido = Main->ZidoFrame();
     Zido.repaint();
@@ -216,6 +255,66 @@ class ZidoDisplayTest : public QObject {
     QCOMPARE(Ini.ReadInteger("FormMain", "Left", -1), 300);
     QCOMPARE(Ini.ReadInteger("FormMain", "Top", -1), 200);
     QCOMPARE(Ini.ReadString("FormMain", "Visible", ""), std::string("1"));
+  }
+
+  void FullScreenConversionShowsTheConvertedScreenUntilAKey() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Main->Action(QStringLiteral("ActionShowZidoFrame"))->setChecked(true);
+    Main->Action(QStringLiteral("ActionShowZidoFrame"))->trigger();  // unchecks and hides
+    QTRY_VERIFY(!Zido.isVisible());
+    Main->Action(QStringLiteral("ActionFilterForImage"))->trigger();
+    auto* Hue = dynamic_cast<THueShiftFilter*>(Main->CurrentFilter());
+    QVERIFY(Hue != nullptr);
+    Main->Action(QStringLiteral("ActionFilterFullScrConv"))->trigger();
+    QTRY_VERIFY(!Main->isVisible());
+    TFormFullScreenConvert& Full = Main->FullScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(Full.isVisible(), 3000);
+    // Away from the program's (hidden) windows, the grab is the known
+    // picture, converted.
+    const TBitmap24& Shot = Full.ConvertedShot();
+    int Wrong = 0;
+    for (int y = 100; y < 700; y += 7)
+      for (int x = 100; x < 900; x += 7) Wrong += !(Shot.Pixel(x, y) == THueShiftFilter::ShiftHue(Picture.Pixel(x, y), Hue->HueShift()));
+    QCOMPARE(Wrong, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&Full));
+    Xdo({"key", "Shift_L"});  // types nothing: stays
+    QTest::qWait(200);
+    QVERIFY(Full.isVisible());
+    Xdo({"mousemove", "500", "400", "key", "a"});
+    QTRY_VERIFY(!Full.isVisible());
+    QTRY_VERIFY(Main->isVisible());
+    QVERIFY2(!Zido.isVisible(), "the view frame comes back only if it was shown before");
+    Main->Action(QStringLiteral("ActionFilterNone"))->trigger();
+  }
+
+  void HelpOpensItsTopicBesideTheProgram() {
+    QUrl Opened;
+    SetOpenAddressHook([&](const QUrl& U) { Opened = U; });
+    Main->Action(QStringLiteral("ActionHelpHelp"))->trigger();
+    SetOpenAddressHook({});
+    QVERIFY(Opened.isLocalFile());
+    QVERIFY(Opened.toLocalFile().endsWith(QStringLiteral("/html/page_hello.htm")));
+    QVERIFY2(QFileInfo::exists(Opened.toLocalFile()), "the help is shipped beside the program");
+  }
+
+  void AFailedSettingsWriteIsReported() {
+    // Make the settings path unwritable: a folder where the file should be.
+    const QString Path = Main->SettingsFileName();
+    QFile::remove(Path);
+    QVERIFY(QDir().mkpath(Path));
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
+    QVERIFY(!Main->SaveWindowPositions());
+    QVERIFY(MessageBox::LastText().contains(QStringLiteral("保存できませんでした")));
+    QVERIFY(QDir(Path).removeRecursively());
+  }
+
+  void AStoredPositionOffEveryMonitorIsPulledBack() {
+    TMemIniFile Ini;
+    Ini.WriteInteger("FormMain", "Left", 5000);
+    Ini.WriteInteger("FormMain", "Top", -3000);
+    QVERIFY(!WriteIniFile(Main->SettingsFileName(), Ini));
+    Main->RestoreWindowPositions();
+    QTRY_VERIFY(Monitors::PrimaryBounds().contains(Main->frameGeometry()));
   }
 
   void cleanupTestCase() {
