@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # Qt 6 (widgets, network, test) and its X11 platform plugin
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   # core tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz targets (libFuzzer comes with clang's runtime)

@@ -1,6 +1,7 @@
 #include "app/FormMain.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "app/MessageBox.h"
 #include "app/StringTable.h"
 #include "app/ToolIcons.h"
+#include "filters/CICColorRangeOption.h"
 #include "filters/LimitColorRangeFilter.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
@@ -67,7 +69,7 @@ TFormMain::TFormMain(const QString& ProgramVersion, QWidget* Parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ProgramVersion_(ProgramVersion) {
   setObjectName(QStringLiteral("FormMain"));
-  QApplication::setApplicationDisplayName(ResStr(65063));
+  QApplication::setApplicationName(ResStr(65063));
   setWindowTitle(ResStr(65063));
   setWindowIcon(ProgramIcon());
 
@@ -94,7 +96,8 @@ TFormMain::TFormMain(const QString& ProgramVersion, QWidget* Parent)
   setFixedWidth(ClientWidth);
 
   LoadFilterLists();
-  CustomFilterList_.Add(MakeCustomFilter());
+  auto& Custom = static_cast<TLimitColorRangeFilter&>(CustomFilterList_.Add(MakeCustomFilter()));
+  CustomFilterDlg_ = std::make_unique<TFormCICColorRangeOption>(Custom, [this] { ZidoFrame_->update(); });
   RecomputeLayout();
 }
 
@@ -153,7 +156,12 @@ void TFormMain::CreateActions() {
     FilterGroup_->addAction(A);
     TFilterList* List = F.List;
     connect(A, &QAction::triggered, this, [this, A, List] {
-      if (A->isChecked()) SelectFilterList(List);
+      if (!A->isChecked()) return;
+      SelectFilterList(List);
+      if (List == &CustomFilterList_) {
+        CustomFilterDlg_->show();
+        CustomFilterDlg_->raise();
+      }
     });
   }
   Action(QStringLiteral("ActionFilterNone"))->setChecked(true);
@@ -355,6 +363,7 @@ void TFormMain::SelectFilterList(TFilterList* List) {
     ComboBoxFilterName_->setCurrentIndex(0);
     SelectFilter(nullptr);
   }
+  CustomFilterDlg_->hide();
 }
 
 void TFormMain::SelectFilter(TCustomFilter* Filter) {
@@ -407,7 +416,9 @@ void TFormMain::ShowRadarPointInZido(QPoint ScreenPoint) {
 void TFormMain::ActionFilterFullScrConvExecute() {
   if (CurrentFilter_ == nullptr) return;
   RestoreZidoFrameVisible_ = ZidoFrame_->isVisible();
+  RestoreOptionDlgVisible_ = CustomFilterDlg_->isVisible();
   hide();
+  CustomFilterDlg_->hide();
   Action(QStringLiteral("ActionShowZidoFrame"))->setChecked(false);
   ActionShowZidoFrameExecute();
   // Let the screen repaint without the program's windows before the grab.
@@ -416,6 +427,7 @@ void TFormMain::ActionFilterFullScrConvExecute() {
 
 void TFormMain::FullScreenClosed() {
   show();
+  CustomFilterDlg_->setVisible(RestoreOptionDlgVisible_);
   Action(QStringLiteral("ActionShowZidoFrame"))->setChecked(RestoreZidoFrameVisible_);
   ActionShowZidoFrameExecute();
 }
@@ -471,7 +483,7 @@ void TFormMain::FirstShowSetup() {
 }
 
 void TFormMain::showEvent(QShowEvent*) {
-  ApplyPendingPosition(50);
+  ApplyPendingPosition(500);
   Action(QStringLiteral("ActionShowRadar"))->setChecked(true);
   if (FirstShow_) {
     FirstShowSetup();
@@ -503,26 +515,33 @@ void TFormMain::RestoreWindowPositions() {
     PendingPosition_ = QPoint(Work.left() + Work.width() - frameGeometry().width() - 20, Work.top() + 20);
   }
   move(*PendingPosition_);
-  if (isVisible()) ApplyPendingPosition(50);
+  SettledChecks_ = 5;
+  if (isVisible()) ApplyPendingPosition(500);
 }
 
 void TFormMain::ApplyPendingPosition(int TriesLeft) {
-  // The window manager adds its frame after the window is shown; only then
-  // is the outer size known, and a position given earlier may have been
-  // taken as the inner one.
+  // The window manager frames the window after it is shown, and may place
+  // it itself meanwhile; only then is the outer size known. The window is
+  // set again from the frame the window manager reports until it holds.
   if (!PendingPosition_) return;
-  const bool Decorated = frameGeometry() != geometry();
-  if (Decorated || TriesLeft == 0) {
+  if (const auto Frame = Windows::FrameExtents(*this)) {
     QPoint Target = *PendingPosition_;
+    const int OuterWidth = width() + Frame->left() + Frame->right();
     if (!FormMainPositionStored_) {
-      const QRect Work = Monitors::WorkAreaFor(frameGeometry());
-      Target.setX(Work.left() + Work.width() - frameGeometry().width() - 20);
+      const QRect Work = Monitors::WorkAreaFor(QRect(Target, QSize(OuterWidth, 1)));
+      Target.setX(Work.left() + Work.width() - OuterWidth - 20);
     }
-    PendingPosition_.reset();
-    move(Target);
-    return;
+    const QPoint Client = Target + QPoint(Frame->left(), Frame->top());
+    if (geometry().topLeft() == Client) {
+      if (--SettledChecks_ <= 0) {
+        PendingPosition_.reset();
+        return;
+      }
+    } else {
+      windowHandle()->setPosition(Client);
+    }
   }
-  QTimer::singleShot(10, this, [this, TriesLeft] { ApplyPendingPosition(TriesLeft - 1); });
+  if (TriesLeft > 0) QTimer::singleShot(10, this, [this, TriesLeft] { ApplyPendingPosition(TriesLeft - 1); });
 }
 
 bool TFormMain::SaveWindowPositions() {
@@ -540,6 +559,7 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
   ZidoFrame_->hide();
   CapFrame_->hide();
   FullScreen_->hide();
+  CustomFilterDlg_->hide();
   Event->accept();
   QApplication::quit();
 }

@@ -22,6 +22,7 @@ class TFormCapFrame01;
 class TFormZidoFrame01;
 class TFormFullScreenConvert;
 class TFormAboutDlg;
+class TFormCICColorRangeOption;
 
 // A tool panel's title bar: "▼ title info" while expanded, "▲ ..." folded;
 // a left-button release toggles.
@@ -83,6 +84,7 @@ class TFormMain : public QWidget, public IZidoHost {
   TFormCapFrame01& CapFrame() { return *CapFrame_; }
   TFormZidoFrame01& ZidoFrame() { return *ZidoFrame_; }
   TFormFullScreenConvert& FullScreen() { return *FullScreen_; }
+  TFormCICColorRangeOption& CustomFilterDlg() { return *CustomFilterDlg_; }
   QComboBox& ComboBoxFilterName() { return *ComboBoxFilterName_; }
   QPlainTextEdit& MemoFilterExplanation() { return *MemoFilterExplanation_; }
   QLabel& PanelMagnification() { return *PanelMagnification_; }
@@ -124,6 +126,7 @@ class TFormMain : public QWidget, public IZidoHost {
   std::unique_ptr<TFormCapFrame01> CapFrame_;
   std::unique_ptr<TFormFullScreenConvert> FullScreen_;
   std::unique_ptr<TFormAboutDlg> AboutDlg_;
+  std::unique_ptr<TFormCICColorRangeOption> CustomFilterDlg_;
 
   TToolPanel Panels_[4];
   QWidget* PanelMain_ = nullptr;
@@ -135,9 +138,11 @@ class TFormMain : public QWidget, public IZidoHost {
   QMenu* PopupMenuMain_ = nullptr;
   bool FirstShow_ = true;
   std::optional<QPoint> PendingPosition_;
-  bool FormMainPositionStored_ = false;  // outer top-left, applied once the window is decorated
+  bool FormMainPositionStored_ = false;
+  int SettledChecks_ = 5;  // the position must hold this many checks in a row  // outer top-left, applied once the window is decorated
   void ApplyPendingPosition(int TriesLeft);
   bool RestoreZidoFrameVisible_ = false;
+  bool RestoreOptionDlgVisible_ = false;
 };
 
 }  // namespace hv

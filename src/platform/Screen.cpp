@@ -2,10 +2,17 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#ifdef Q_OS_UNIX
+#include <xcb/xcb.h>
+#include <cstdlib>
+#endif
 #include <climits>
 #include <cstring>
 
@@ -76,6 +83,36 @@ void TPictureScreenSource::Grab(QPoint TopLeft, TBitmap24View Dst) {
     }
   }
 }
+
+namespace Windows {
+
+std::optional<QMargins> FrameExtents(const QWidget& Window) {
+#ifdef Q_OS_UNIX
+  auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (X11 != nullptr && Window.windowHandle() != nullptr) {
+    xcb_connection_t* Connection = X11->connection();
+    const auto Id = static_cast<xcb_window_t>(Window.windowHandle()->winId());
+    static const char Name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* Atom = xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 1, sizeof Name - 1, Name), nullptr);
+    if (Atom == nullptr) return std::nullopt;
+    xcb_get_property_reply_t* Reply =
+        xcb_get_property_reply(Connection, xcb_get_property(Connection, 0, Id, Atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    free(Atom);
+    std::optional<QMargins> Extents;
+    if (Reply != nullptr && xcb_get_property_value_length(Reply) == 16) {
+      const auto* V = static_cast<const std::uint32_t*>(xcb_get_property_value(Reply));
+      Extents = QMargins(int(V[0]), int(V[2]), int(V[1]), int(V[3]));  // the property is left, right, top, bottom
+    }
+    free(Reply);
+    return Extents;
+  }
+#endif
+  const QRect Frame = Window.frameGeometry(), Inner = Window.geometry();
+  if (Frame == Inner) return std::nullopt;
+  return QMargins(Inner.left() - Frame.left(), Inner.top() - Frame.top(), Frame.right() - Inner.right(), Frame.bottom() - Inner.bottom());
+}
+
+}  // namespace Windows
 
 namespace Cursor {
 QPoint Pos() { return QCursor::pos(); }

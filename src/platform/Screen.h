@@ -5,10 +5,14 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QMargins>
 #include <QVector>
+#include <optional>
 #include <memory>
 
 #include "colour/Bitmap24.h"
+
+class QWidget;
 
 namespace hv {
 
@@ -44,6 +48,13 @@ class TPictureScreenSource : public TScreenSource {
   TBitmap24 Picture_;
   QPoint Origin_;
 };
+
+namespace Windows {
+// The decoration the window manager put around a top-level window (left,
+// top, right, bottom), as the window manager reports it; Qt itself does not
+// always learn it on X11. Nothing while the window is not framed yet.
+std::optional<QMargins> FrameExtents(const QWidget& Window);
+}  // namespace Windows
 
 namespace Cursor {
 QPoint Pos();

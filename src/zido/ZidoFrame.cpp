@@ -122,13 +122,18 @@ void TFormZidoFrame01::DrawUsageText() {
   Source_.SetSize(CapFrame_.GetCaptureWidth(), CapFrame_.GetCaptureHeight());
   QImage Target = WrapAsQImage(Source_.View());
   QPainter P(&Target);
+  const QRect Box(10, 10, Source_.Width() - 20, Source_.Height() - 20);
+  const QString Text = QString(UsageText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The largest type, from 12 pixels down, in which the whole text fits.
   QFont Font = P.font();
   Font.setBold(true);
-  Font.setPixelSize(11);
+  for (int Pixels = 12; Pixels >= 7; --Pixels) {
+    Font.setPixelSize(Pixels);
+    if (QFontMetrics(Font).boundingRect(Box, Qt::AlignLeft | Qt::AlignTop, Text).height() <= Box.height()) break;
+  }
   P.setFont(Font);
   P.setPen(Qt::white);
-  P.drawText(QRect(10, 10, Source_.Width() - 20, Source_.Height() - 20), Qt::AlignLeft | Qt::AlignTop,
-             QString(UsageText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  P.drawText(Box, Qt::AlignLeft | Qt::AlignTop, Text);
 }
 
 void TFormZidoFrame01::showEvent(QShowEvent*) {

@@ -16,6 +16,9 @@
 
 #include "app/FormMain.h"
 #include "app/MessageBox.h"
+#include "filters/CICColorRangeOption.h"
+#include "filters/ColorRangePanel.h"
+#include "filters/LimitColorRangeFilter.h"
 #include "platform/Files.h"
 #include "zido/FullScreenConvert.h"
 #include "filters/HueShiftFilter.h"
@@ -84,9 +87,14 @@ class ZidoDisplayTest : public QObject {
   }
 
   void MainWindowOpensAtTheTopRightOfTheWorkArea() {
-    const QRect Work = Monitors::WorkAreaFor(Main->frameGeometry());
-    QTRY_COMPARE(Main->frameGeometry().top(), Work.top() + 20);
-    QVERIFY2(std::abs(Work.right() - Main->frameGeometry().right() - 20) <= 12, "20 pixels from the right edge");
+    // The outer rectangle, from the frame the window manager reports.
+    auto Outer = [&] {
+      const QMargins Frame = Windows::FrameExtents(*Main).value_or(QMargins());
+      return Main->geometry().marginsAdded(Frame);
+    };
+    const QRect Work = Monitors::WorkAreaFor(Main->geometry());
+    QTRY_COMPARE(Outer().top(), Work.top() + 20);
+    QTRY_COMPARE(Outer().right(), Work.right() - 20);
   }
 
   void FirstShowShowsTheViewFrameWithNoFilter() {
@@ -315,6 +323,106 @@ class ZidoDisplayTest : public QObject {
     QVERIFY(!WriteIniFile(Main->SettingsFileName(), Ini));
     Main->RestoreWindowPositions();
     QTRY_VERIFY(Monitors::PrimaryBounds().contains(Main->frameGeometry()));
+  }
+
+  void CustomFilterDialogFollowsEveryDrag() {
+    TFormZidoFrame01& Zido = Main->ZidoFrame();
+    Main->Action(QStringLiteral("ActionShowZidoFrame"))->setChecked(false);
+    Main->Action(QStringLiteral("ActionShowZidoFrame"))->trigger();  // checks it and shows the view frame
+    QTRY_VERIFY(Zido.isVisible());
+    Main->Action(QStringLiteral("ActionFilterCustom"))->trigger();
+    TFormCICColorRangeOption& Dlg = Main->CustomFilterDlg();
+    QTRY_VERIFY(Dlg.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&Dlg));
+    QVERIFY(Dlg.Linked());
+    auto& Custom = static_cast<TLimitColorRangeFilter&>(Main->CustomFilterList().Items(0));
+    QCOMPARE(Main->CurrentFilter(), &Custom);
+
+    // The first show: the custom filter's range through red, a white fill,
+    // a black inner disc; the circle 120 across with a 90 inner disc.
+    TColorRange& Range = Dlg.ColorRangePanel().ColorRange();
+    QCOMPARE(Range.OuterDiameter(), 120);
+    QCOMPARE(Range.InnerDiameter(), 90);
+    QCOMPARE(Range.PieItems().Count(), 1);
+    TColorRangePieItem& Pie = Range.PieItems().Items(0);
+    QVERIFY(std::abs(Pie.GetStartAngle() - 320) < 0.01f && std::abs(Pie.GetEndAngle() - 40) < 0.01f);
+
+    // Drag the pie from the top a quarter turn clockwise, with real events.
+    TColorRangePanel& Panel = Dlg.ColorRangePanel();
+    const TPoint Centre = Range.Center();
+    const float Deg = 3.14159265f / 180;
+    auto Global = [&](float Angle, double Radius) {
+      const TPoint P = CirclePoint(Centre, Angle * Deg, Radius);
+      return Panel.mapToGlobal(QPoint(P.X, P.Y));
+    };
+    const QPoint From = Global(0, 30), To = Global(90, 30);
+    Xdo({"mousemove", QString::number(From.x()), QString::number(From.y()), "mousedown", "1"});
+    QTest::qWait(100);
+    Xdo({"mousemove", QString::number(To.x()), QString::number(To.y())});
+    QTest::qWait(100);
+    Xdo({"mouseup", "1"});
+    QTRY_VERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
+    QVERIFY(std::abs(Custom.DataSet().Items(0).GetEndAngle() - 130) <= 2);
+
+    // Drag the end handle round to 180 degrees.
+    const float End = Pie.GetEndAngle();
+    const QPoint Handle = Global(End - 3, 60 + 7), Target = Global(180, 67);
+    Xdo({"mousemove", QString::number(Handle.x()), QString::number(Handle.y()), "mousedown", "1"});
+    QTest::qWait(100);
+    Xdo({"mousemove", QString::number(Target.x()), QString::number(Target.y())});
+    QTest::qWait(100);
+    Xdo({"mouseup", "1"});
+    QTRY_VERIFY(std::abs(Custom.DataSet().Items(0).GetEndAngle() - 180) <= 2);
+    QVERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
+
+    // The view frame shows the picture through the edited filter.
+    Zido.update();
+    QTRY_COMPARE(Zido.SkinBitmap().size(), Zido.size());
+    QTest::qWait(100);
+    const TBitmap24& Source = Zido.SourceBitmap();
+    const QImage& Skin = Zido.SkinBitmap();
+    const int Zoom = Main->GetZoom() / 100;
+    int Wrong = 0;
+    for (int y = 0; y < Source.Height(); y += 5)
+      for (int x = 0; x < Source.Width(); x += 5) {
+        const TPixel24 P = Custom.DataSet().ConvertPixel(Source.Pixel(x, y));
+        const QRgb Shown = Skin.pixel(5 + Zoom * x, 29 + Zoom * y);
+        Wrong += !(qRed(Shown) == P.R && qGreen(Shown) == P.G && qBlue(Shown) == P.B);
+      }
+    QCOMPARE(Wrong, 0);
+
+    // The conversions inside and outside the range.
+    emit Dlg.ComboBoxInRange().activated(1);
+    QCOMPARE(Custom.DataSet().Items(0).ConvertType(), ctInvertHue);
+    QVERIFY(!Dlg.PanelInRangeConvColor().isVisible());
+    emit Dlg.ComboBoxOutRange().activated(1);
+    QCOMPARE(Custom.DataSet().InnerCircleBrushStyle(), orsLetThrough);
+    QVERIFY(!Dlg.PanelOutRangeConvColor().isVisible());
+    emit Dlg.ComboBoxOutRange().activated(0);
+    emit Dlg.ComboBoxInRange().activated(0);
+    QVERIFY(Dlg.PanelInRangeConvColor().isVisible());
+    TFormCICColorRangeOption::SetColorDialogHook([](const QColor&) { return std::optional<QColor>(QColor(10, 20, 30)); });
+    QTest::mouseClick(&Dlg.PanelInRangeConvColor(), Qt::LeftButton);
+    TFormCICColorRangeOption::SetColorDialogHook({});
+    QCOMPARE(Custom.DataSet().Items(0).ConvertColor(), RGBToColor(10, 20, 30));
+
+    // The full-screen conversion hides the dialog and brings it back.
+    Main->Action(QStringLiteral("ActionFilterFullScrConv"))->trigger();
+    QTRY_VERIFY(!Dlg.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Main->FullScreen().isVisible(), 3000);
+    QVERIFY(QTest::qWaitForWindowExposed(&Main->FullScreen()));
+    Xdo({"key", "x"});
+    QTRY_VERIFY(!Main->FullScreen().isVisible());
+    QTRY_VERIFY(Dlg.isVisible());
+    QTRY_VERIFY(Zido.isVisible());
+
+    // Another family hides the dialog; the filter keeps its last state.
+    Main->Action(QStringLiteral("ActionFilterForImage"))->trigger();
+    QTRY_VERIFY(!Dlg.isVisible());
+    QVERIFY(!Dlg.Linked());
+    Pie.SetStartAngle(0);
+    QVERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
+    Main->Action(QStringLiteral("ActionFilterNone"))->trigger();
   }
 
   void cleanupTestCase() {
