@@ -13,18 +13,21 @@ const QColor Line(0xff, 0xd2, 0x1f);   // yellow: seen alike by every colour vis
 const QColor Light(0xf4, 0xf4, 0xf4);
 const QColor Tab(0x44, 0x4a, 0x56);
 
+// A frame edge: dark, with a yellow line down its middle.
+void DrawEdge(QPainter& P, const QRect& R, bool Horizontal) {
+  P.fillRect(R, Dark);
+  P.fillRect(Horizontal ? R.adjusted(0, 2, 0, -2) : R.adjusted(2, 0, -2, 0), Line);
+}
+
 }  // namespace
 
 QImage CapAreaSkin() {
   QImage Skin(49, 49, QImage::Format_RGB888);
   Skin.fill(Olive);
   QPainter P(&Skin);
-  // A 6-pixel edge: dark, yellow, dark; along every side of the 49 x 49
-  // picture, so that the corners and the edge strips cut from it agree.
-  auto Edge = [&](const QRect& R, bool Horizontal) {
-    P.fillRect(R, Dark);
-    P.fillRect(Horizontal ? R.adjusted(0, 2, 0, -2) : R.adjusted(2, 0, -2, 0), Line);
-  };
+  // A 6-pixel edge along every side of the 49 x 49 picture, so that the
+  // corners and the edge strips cut from it agree.
+  auto Edge = [&](const QRect& R, bool Horizontal) { DrawEdge(P, R, Horizontal); };
   Edge(QRect(0, 0, 49, 6), true);
   Edge(QRect(0, 43, 49, 6), true);
   Edge(QRect(0, 0, 6, 49), false);
@@ -44,11 +47,8 @@ QImage ViewFrameSkin() {
   Skin.fill(Qt::black);
   QPainter P(&Skin);
   P.setRenderHint(QPainter::Antialiasing, false);
-  // Frame lines: 5 pixels, dark with a yellow middle line.
-  auto Edge = [&](const QRect& R, bool Horizontal) {
-    P.fillRect(R, Dark);
-    P.fillRect(Horizontal ? R.adjusted(0, 2, 0, -2) : R.adjusted(2, 0, -2, 0), Line);
-  };
+  // Frame lines: 5 pixels.
+  auto Edge = [&](const QRect& R, bool Horizontal) { DrawEdge(P, R, Horizontal); };
   // Top half (rows 0..33): tab, top line at rows 24..28, side lines below it.
   QPainterPath TopTab;
   TopTab.addRoundedRect(QRectF(0, 0, 80, 30), 4, 4);

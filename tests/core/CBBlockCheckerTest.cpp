@@ -92,7 +92,7 @@ TEST(BlockChecker, Method008FromPeakAndCount) {
   Checker.Methods(7).Factor = 2;
   EXPECT_EQ(Checker.CheckBlock(7), 175);
 
-  // The spec'd relation on its own: peak 20 and c 10 give 109.59.
+  // The relation on its own: peak 20 and c 10 give 109.59.
   EXPECT_NEAR(0.75 * 10 * (12 * std::log10(20.0) - 1), 109.59, 0.005);
 }
 

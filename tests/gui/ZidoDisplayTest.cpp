@@ -59,6 +59,17 @@ void Xdo(const QStringList& Args) { QCOMPARE(QProcess::execute(QStringLiteral("x
 
 QPoint CentreOf(const QWidget& W, const QRect& Local) { return W.mapToGlobal(Local.center()); }
 
+// Press Button at From, move to To, release; the program handles each step
+// before the next, as it would with a person's hand.
+void DragWith(int Button, QPoint From, QPoint To) {
+  const QString B = QString::number(Button);
+  Xdo({"mousemove", QString::number(From.x()), QString::number(From.y()), "mousedown", B});
+  QTest::qWait(150);
+  Xdo({"mousemove", QString::number(To.x()), QString::number(To.y())});
+  QTest::qWait(150);
+  Xdo({"mouseup", B});
+}
+
 }  // namespace
 
 class ZidoDisplayTest : public QObject {
@@ -191,11 +202,7 @@ class ZidoDisplayTest : public QObject {
     QTest::qWait(200);
     const QPoint From = CentreOf(Zido, Zido.ImageRect());
     const QPoint Was = Zido.pos();
-    Xdo({"mousemove", QString::number(From.x()), QString::number(From.y()), "mousedown", "3"});
-    QTest::qWait(200);
-    Xdo({"mousemove", QString::number(From.x() - 30), QString::number(From.y() - 20)});
-    QTest::qWait(200);
-    Xdo({"mouseup", "3"});
+    DragWith(3, From, From - QPoint(30, 20));
     QTRY_COMPARE(Zido.pos(), Was - QPoint(30, 20));
     QCOMPARE(Grabbed.count(), 1);
   }
@@ -356,22 +363,14 @@ class ZidoDisplayTest : public QObject {
       return Panel.mapToGlobal(QPoint(P.X, P.Y));
     };
     const QPoint From = Global(0, 30), To = Global(90, 30);
-    Xdo({"mousemove", QString::number(From.x()), QString::number(From.y()), "mousedown", "1"});
-    QTest::qWait(100);
-    Xdo({"mousemove", QString::number(To.x()), QString::number(To.y())});
-    QTest::qWait(100);
-    Xdo({"mouseup", "1"});
+    DragWith(1, From, To);
     QTRY_VERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
     QVERIFY(std::abs(Custom.DataSet().Items(0).GetEndAngle() - 130) <= 2);
 
     // Drag the end handle round to 180 degrees.
     const float End = Pie.GetEndAngle();
     const QPoint Handle = Global(End - 3, 60 + 7), Target = Global(180, 67);
-    Xdo({"mousemove", QString::number(Handle.x()), QString::number(Handle.y()), "mousedown", "1"});
-    QTest::qWait(100);
-    Xdo({"mousemove", QString::number(Target.x()), QString::number(Target.y())});
-    QTest::qWait(100);
-    Xdo({"mouseup", "1"});
+    DragWith(1, Handle, Target);
     QTRY_VERIFY(std::abs(Custom.DataSet().Items(0).GetEndAngle() - 180) <= 2);
     QVERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
 
@@ -420,7 +419,8 @@ class ZidoDisplayTest : public QObject {
     Main->Action(QStringLiteral("ActionFilterForImage"))->trigger();
     QTRY_VERIFY(!Dlg.isVisible());
     QVERIFY(!Dlg.Linked());
-    Pie.SetStartAngle(0);
+    // (Showing the dialog again reloaded its model: the pie is a new one.)
+    Range.PieItems().Items(0).SetStartAngle(0);
     QVERIFY(std::abs(Custom.DataSet().Items(0).GetStartAngle() - 50) <= 2);
     Main->Action(QStringLiteral("ActionFilterNone"))->trigger();
   }
