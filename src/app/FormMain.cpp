@@ -407,10 +407,7 @@ void TFormMain::ShowRadarPointInZido(QPoint ScreenPoint) {
   ZidoFrame_->hide();
   CapFrame_->show();
   CapFrame_->CenterOn(ScreenPoint);
-  CapFrame_->StartDrag();
-  CapFrame_->releaseMouse();
-  QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(CapFrame_.get(), &Release);
+  CapFrame_->ButtonUp();
 }
 
 void TFormMain::ActionFilterFullScrConvExecute() {

@@ -173,14 +173,12 @@ void TFormCapFrame01::mouseMoveEvent(QMouseEvent*) {
   setGeometry(Bounds);
 }
 
-void TFormCapFrame01::mouseReleaseEvent(QMouseEvent*) {
+void TFormCapFrame01::mouseReleaseEvent(QMouseEvent*) { ButtonUp(); }
+
+void TFormCapFrame01::ButtonUp() {
   Moving_ = ResizingTopLeft_ = ResizingBottomRight_ = false;
   releaseMouse();
   hide();
-  FinishCapture();
-}
-
-void TFormCapFrame01::FinishCapture() {
   if (!ZidoFrame_) return;
   ZidoFrame_->SetImageWidth(GetCaptureWidth() * Magnification_ / 100);
   ZidoFrame_->SetImageHeight(GetCaptureHeight() * Magnification_ / 100);

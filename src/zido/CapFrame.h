@@ -47,6 +47,9 @@ class TFormCapFrame01 : public QWidget {
   // The view frame hands a pressed left button over: shows the frame and
   // takes the mouse until the button is released.
   void StartDrag();
+  // A button release: ends any drag, hides the frame and hands the area to
+  // the view frame.
+  void ButtonUp();
 
   void SetAlphaBlend(bool On, int Value);
 
@@ -64,7 +67,6 @@ class TFormCapFrame01 : public QWidget {
   void ButtonDown();
   void TakeMouse(int TriesLeft);
   void RebuildSkin();
-  void FinishCapture();
 
   TFormZidoFrame01* ZidoFrame_ = nullptr;
   QImage Source_;  // "caparea"

@@ -24,30 +24,29 @@ const QString UsageText = QStringLiteral(
 
 const QColor ImageBackground(0x80, 0x80, 0x00);  // olive, under the picture
 
+// "viewframeresize", drawn once for the four parts cut from it.
+const QImage& ResizeSkin() {
+  static const QImage Skin = ViewFrameResizeSkin();
+  return Skin;
+}
+
 }  // namespace
 
 TSimpleSkinPart::TSimpleSkinPart(const QImage& Source, QRgb Key, const QRect& From)
-    : Image_(Source.copy(From).convertToFormat(QImage::Format_RGB32)), Key_(Key & 0xFFFFFFu) {
-  Mask_ = QImage(Image_.size(), QImage::Format_RGB32);
-  // Transparent in the key colour: drawn through an image whose key pixels
-  // have no alpha.
-  Transparent_ = QImage(Image_.size(), QImage::Format_ARGB32);
+    : Image_(Source.copy(From).convertToFormat(QImage::Format_ARGB32)) {
   for (int y = 0; y < Image_.height(); ++y)
-    for (int x = 0; x < Image_.width(); ++x) {
-      const bool Opaque = (Image_.pixel(x, y) & 0xFFFFFFu) != Key_;
-      Mask_.setPixel(x, y, Opaque ? 0xFFFFFFFFu : 0xFF000000u);
-      Transparent_.setPixel(x, y, Opaque ? Image_.pixel(x, y) | 0xFF000000u : 0u);
-    }
+    for (int x = 0; x < Image_.width(); ++x)
+      if ((Image_.pixel(x, y) & 0xFFFFFFu) == (Key & 0xFFFFFFu)) Image_.setPixel(x, y, 0u);
 }
 
 void TSimpleSkinPart::Draw(QPainter& Painter) const {
-  if (Visible) Painter.drawImage(Left, Top, Transparent_);
+  if (Visible) Painter.drawImage(Left, Top, Image_);
 }
 
 bool TSimpleSkinPart::HitTest(int X, int Y) const {
   const int x = X - Left, y = Y - Top;
-  if (!Visible || x < 0 || y < 0 || x >= Mask_.width() || y >= Mask_.height()) return false;
-  return Mask_.pixel(x, y) == 0xFFFFFFFFu;
+  if (!Visible || x < 0 || y < 0 || x >= Image_.width() || y >= Image_.height()) return false;
+  return qAlpha(Image_.pixel(x, y)) != 0;
 }
 
 namespace ZidoFrameGeometry {
@@ -77,11 +76,11 @@ TFormZidoFrame01::TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, Q
       CapFrame_(CapFrame),
       Frame_(ViewFrameSkin().convertToFormat(QImage::Format_RGB32)),
       FrameKey_(Frame_.pixel(0, 0)),
-      PartKey_(ViewFrameResizeSkin().pixel(0, 0)),
-      GripTopLeft_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(0, 0), QPoint(26, 26))),
-      GripBottomRight_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(91, 41), QPoint(118, 68))),
-      CloseUpper_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(54, 5), QPoint(70, 21))),
-      CloseLower_(ViewFrameResizeSkin(), PartKey_, QRect(QPoint(48, 47), QPoint(64, 63))) {
+      PartKey_(ResizeSkin().pixel(0, 0)),
+      GripTopLeft_(ResizeSkin(), PartKey_, QRect(QPoint(0, 0), QPoint(26, 26))),
+      GripBottomRight_(ResizeSkin(), PartKey_, QRect(QPoint(91, 41), QPoint(118, 68))),
+      CloseUpper_(ResizeSkin(), PartKey_, QRect(QPoint(54, 5), QPoint(70, 21))),
+      CloseLower_(ResizeSkin(), PartKey_, QRect(QPoint(48, 47), QPoint(64, 63))) {
   setObjectName(QStringLiteral("FormZidoFrame01"));
   setCursor(Qt::SizeAllCursor);
   setMouseTracking(true);

@@ -27,10 +27,7 @@ class TSimpleSkinPart {
   bool HitTest(int X, int Y) const;
 
  private:
-  QImage Image_;
-  QImage Mask_;  // white where the image is not the key colour
-  QImage Transparent_;
-  QRgb Key_;
+  QImage Image_;  // the key colour fully transparent, every other pixel opaque
 };
 
 namespace ZidoFrameGeometry {
