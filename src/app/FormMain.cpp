@@ -472,12 +472,17 @@ void TFormMain::FirstShowSetup() {
     if (const auto Failure = WriteIniFile(SettingsFileName_, Ini))
       MessageBox::Warning(this, QStringLiteral("設定ファイルを保存できませんでした。\r\n") + SettingsFileName_ + QStringLiteral("\r\n") + *Failure);
   }
-  // The first-start colour-vision wizard runs here once it exists, when
-  // there is no settings file yet.
+  if (!HaveSettings) RunFirstStartWizard();
   Settings_.Load(Ini);
   ApplySettings();
-  // The daily version check runs here once the web client exists.
+  CheckProgramUpdate();
 }
+
+void TFormMain::RunFirstStartWizard() {}
+void TFormMain::CheckProgramUpdate() {}
+void TFormMain::StartColorInfoThread() {}
+void TFormMain::StopColorInfoThread() {}
+void TFormMain::SetRadarActive(bool) {}
 
 void TFormMain::showEvent(QShowEvent*) {
   ApplyPendingPosition(500);
@@ -489,7 +494,8 @@ void TFormMain::showEvent(QShowEvent*) {
     Show->setChecked(!Show->isChecked());
     ActionShowZidoFrameExecute();
   }
-  // The colour sampling and the radar start here once they exist.
+  StartColorInfoThread();
+  SetRadarActive(true);
 }
 
 void TFormMain::RestoreWindowPositions() {
@@ -551,7 +557,7 @@ bool TFormMain::SaveWindowPositions() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
-  // The colour sampling stops here once it exists.
+  StopColorInfoThread();
   SaveWindowPositions();
   ZidoFrame_->hide();
   CapFrame_->hide();

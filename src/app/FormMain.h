@@ -108,6 +108,13 @@ class TFormMain : public QWidget, public IZidoHost {
   void FirstShowSetup();
   void LoadFilterLists();
   void ApplySettings();
+  // Steps of start-up and shut-down that later parts of the program fill:
+  // they are called where the sequence needs them and do nothing yet.
+  void RunFirstStartWizard();    // the colour-vision type wizard, when there is no hvw.ini
+  void CheckProgramUpdate();     // the once-a-day version check
+  void StartColorInfoThread();   // the colour sampling under the cursor
+  void StopColorInfoThread();
+  void SetRadarActive(bool On);  // the radar's search
 
   void ActionShowZidoFrameExecute();
   void ActionFilterFullScrConvExecute();
