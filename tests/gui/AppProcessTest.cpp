@@ -50,8 +50,10 @@ class AppProcessTest : public QObject {
     QProcess First;
     Start(First);
     const QString UserDir = Config.path() + QStringLiteral("/Corvana/viridor/1.5");
+    // Both default filter files are copied at start; the second one marks
+    // that the program is up.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(UserDir + QStringLiteral("/charfilter.ini")), 15000);
-    QVERIFY(QFileInfo::exists(UserDir + QStringLiteral("/imgfilter.ini")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(UserDir + QStringLiteral("/imgfilter.ini")), 15000);
 
     QProcess Second;
     Start(Second);
