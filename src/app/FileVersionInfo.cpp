@@ -1,5 +1,7 @@
 #include "app/FileVersionInfo.h"
 
+#include "filters/MemIniFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -274,8 +276,7 @@ std::string GetFileVersionInfoValue(const std::filesystem::path& FileName, std::
 }
 
 bool IsInternalTestVersion(std::string_view VersionText) {
-  std::string Lower(VersionText);
-  std::transform(Lower.begin(), Lower.end(), Lower.begin(), [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; });
+  const std::string Lower = FoldCase(VersionText);
   return Lower.find("beta") != std::string::npos || Lower.find("rc") != std::string::npos;
 }
 

@@ -283,7 +283,7 @@ QWidget* TFormMain::CreatePanels() {
     ComboBoxFilterName_->setObjectName(QStringLiteral("ComboBoxFilterName"));
     ComboBoxFilterName_->setToolTip(QStringLiteral("フィルター名"));
     connect(ComboBoxFilterName_, &QComboBox::activated, this, [this](int Index) {
-      SelectFilter(CurrentFilterList_ && Index >= 0 && Index < CurrentFilterList_->Count() ? &CurrentFilterList_->Items(Index) : nullptr);
+      SelectFilter(FilterAt(Index));
     });
     L->addWidget(ComboBoxFilterName_);
     MemoFilterExplanation_ = new QPlainTextEdit(Panels_[FilterPanel].Content);
@@ -379,12 +379,17 @@ void TFormMain::SelectFilter(TCustomFilter* Filter) {
   ZidoFrame_->update();
 }
 
+TCustomFilter* TFormMain::FilterAt(int Index) const {
+  if (CurrentFilterList_ == nullptr || Index < 0 || Index >= CurrentFilterList_->Count()) return nullptr;
+  return &CurrentFilterList_->Items(Index);
+}
+
 void TFormMain::StepFilter(int Delta) {
   const int Last = ComboBoxFilterName_->count() - 1;
   if (Last < 0) return;
   const int Index = std::clamp(ComboBoxFilterName_->currentIndex() + Delta, 0, Last);
   ComboBoxFilterName_->setCurrentIndex(Index);
-  SelectFilter(CurrentFilterList_ && Index < CurrentFilterList_->Count() ? &CurrentFilterList_->Items(Index) : nullptr);
+  SelectFilter(FilterAt(Index));
 }
 
 void TFormMain::CloseZidoFrame() {
@@ -469,8 +474,7 @@ void TFormMain::FirstShowSetup() {
   TMemIniFile Ini = ReadIniFile(SettingsFileName_);
   if (HaveSettings && QString::fromStdString(Ini.ReadString("AppInfo", "Version", "")) != ProgramVersion_) {
     Ini.WriteString("AppInfo", "Version", ProgramVersion_.toStdString());
-    if (const auto Failure = WriteIniFile(SettingsFileName_, Ini))
-      MessageBox::Warning(this, QStringLiteral("設定ファイルを保存できませんでした。\r\n") + SettingsFileName_ + QStringLiteral("\r\n") + *Failure);
+    WriteSettings(Ini);
   }
   if (!HaveSettings) RunFirstStartWizard();
   Settings_.Load(Ini);
@@ -498,6 +502,17 @@ void TFormMain::showEvent(QShowEvent*) {
   SetRadarActive(true);
 }
 
+namespace {
+
+// The outer top-left of a window OuterWidth wide at the top right of the
+// work area, 20 pixels from its top and right edges.
+QPoint TopRightOfWorkArea(int OuterWidth, const QRect& Near) {
+  const QRect Work = Monitors::WorkAreaFor(Near);
+  return QPoint(Work.left() + Work.width() - OuterWidth - 20, Work.top() + 20);
+}
+
+}  // namespace
+
 void TFormMain::RestoreWindowPositions() {
   const THvwSettings S = [&] {
     THvwSettings Out;
@@ -514,8 +529,7 @@ void TFormMain::RestoreWindowPositions() {
     // A stored Visible=0 waits for the tray icon: without it a hidden main
     // window could not be brought back.
   } else {
-    const QRect Work = Monitors::WorkAreaFor(QRect(QPoint(0, 0), QSize(1, 1)));
-    PendingPosition_ = QPoint(Work.left() + Work.width() - frameGeometry().width() - 20, Work.top() + 20);
+    PendingPosition_ = TopRightOfWorkArea(frameGeometry().width(), QRect(QPoint(0, 0), QSize(1, 1)));
   }
   move(*PendingPosition_);
   SettledChecks_ = 5;
@@ -530,10 +544,7 @@ void TFormMain::ApplyPendingPosition(int TriesLeft) {
   if (const auto Frame = Windows::FrameExtents(*this)) {
     QPoint Target = *PendingPosition_;
     const int OuterWidth = width() + Frame->left() + Frame->right();
-    if (!FormMainPositionStored_) {
-      const QRect Work = Monitors::WorkAreaFor(QRect(Target, QSize(OuterWidth, 1)));
-      Target.setX(Work.left() + Work.width() - OuterWidth - 20);
-    }
+    if (!FormMainPositionStored_) Target = TopRightOfWorkArea(OuterWidth, QRect(Target, QSize(OuterWidth, 1)));
     const QPoint Client = Target + QPoint(Frame->left(), Frame->top());
     if (geometry().topLeft() == Client) {
       if (--SettledChecks_ <= 0) {
@@ -550,6 +561,10 @@ void TFormMain::ApplyPendingPosition(int TriesLeft) {
 bool TFormMain::SaveWindowPositions() {
   TMemIniFile Ini = ReadIniFile(SettingsFileName_);
   THvwSettings::SaveWindowPlacement(Ini, "FormMain", x(), y(), isVisible() || isMinimized());
+  return WriteSettings(Ini);
+}
+
+bool TFormMain::WriteSettings(const TMemIniFile& Ini) {
   const auto Failure = WriteIniFile(SettingsFileName_, Ini);
   if (Failure)
     MessageBox::Warning(nullptr, QStringLiteral("設定ファイルを保存できませんでした。\r\n") + SettingsFileName_ + QStringLiteral("\r\n") + *Failure);

@@ -108,6 +108,9 @@ class TFormMain : public QWidget, public IZidoHost {
   void FirstShowSetup();
   void LoadFilterLists();
   void ApplySettings();
+  TCustomFilter* FilterAt(int Index) const;  // entry Index of the current list, or none
+  // Writes hvw.ini; tells the user and returns false when that failed.
+  bool WriteSettings(const TMemIniFile& Ini);
   // Steps of start-up and shut-down that later parts of the program fill:
   // they are called where the sequence needs them and do nothing yet.
   void RunFirstStartWizard();    // the colour-vision type wizard, when there is no hvw.ini

@@ -14,8 +14,6 @@ constexpr long double OneSixth = 1.0L / 6.0L;
 constexpr long double OneThird = 1.0L / 3.0L;
 constexpr long double TwoThirds = 2.0L / 3.0L;
 
-long double Frac(long double X) { return X - std::trunc(X); }
-
 std::uint8_t RoundToByte(long double Value) { return ClampByte(RoundHalfEven(Value)); }
 
 }  // namespace

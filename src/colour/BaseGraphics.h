@@ -11,6 +11,7 @@
 // half to even; Trunc truncates toward zero; Frac(x) = x - Trunc(x).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -99,5 +100,8 @@ std::vector<std::uint32_t> CreateGrayPalette(std::uint16_t Count = 256);
 
 // Round half to even, as the floating-point unit does in its default mode.
 std::int64_t RoundHalfEven(long double Value);
+
+// X - Trunc(X): negative or zero for negative X.
+inline long double Frac(long double X) { return X - std::trunc(X); }
 
 }  // namespace hv

@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "filters/ColorRangePanel.h"
+#include "filters/GraphicsEx.h"
 #include "filters/LimitColorRangeFilter.h"
 #include "platform/Screen.h"
+#include "zido/ZidoFrame.h"
 
 namespace hv {
 
@@ -20,8 +22,6 @@ std::function<std::optional<QColor>(const QColor&)>& ColourHook() {
   static std::function<std::optional<QColor>(const QColor&)> Hook;
   return Hook;
 }
-
-QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -108,12 +108,7 @@ void TFormCICColorRangeOption::showEvent(QShowEvent*) {
   // A window left on a monitor that is gone comes back onto one.
   const QRect Window = frameGeometry();
   const QRect Monitor = Monitors::BoundsFor(Window);
-  if (!Window.intersects(Monitor)) {
-    QRect Inside = Window;
-    Inside.moveTopLeft(QPoint(std::clamp(Window.left(), Monitor.left(), std::max(Monitor.left(), Monitor.right() - Window.width() + 1)),
-                              std::clamp(Window.top(), Monitor.top(), std::max(Monitor.top(), Monitor.bottom() - Window.height() + 1))));
-    move(Inside.topLeft());
-  }
+  if (!Window.intersects(Monitor)) move(ZidoFrameGeometry::KeepInside(Window, Monitor).topLeft());
   // Load the model first, then link it: loading must not write back.
   Filter_.DataSet().AssignToColorRange(Panel_->ColorRange());
   DataSet_ = &Filter_.DataSet();
@@ -144,7 +139,7 @@ void TFormCICColorRangeOption::ComboBoxOutRangeChange(int Index) {
 
 void TFormCICColorRangeOption::PaintSwatch(QWidget* Swatch, TColor Colour) {
   QPalette P = Swatch->palette();
-  P.setColor(QPalette::Window, ToQColor(Colour));
+  P.setColor(QPalette::Window, QColorOf(Colour));
   Swatch->setPalette(P);
 }
 
@@ -152,7 +147,7 @@ void TFormCICColorRangeOption::PickColour(bool InRange) {
   TColorRange& Range = Panel_->ColorRange();
   TColorRangePieItems& Pies = Range.PieItems();
   if (InRange && Pies.Count() == 0) return;
-  const QColor Current = ToQColor(InRange ? Pies.Items(0).ConvertColor() : Range.InnerCircleBrushColor());
+  const QColor Current = QColorOf(InRange ? Pies.Items(0).ConvertColor() : Range.InnerCircleBrushColor());
   std::optional<QColor> Chosen;
   if (ColourHook()) {
     Chosen = ColourHook()(Current);
@@ -161,7 +156,7 @@ void TFormCICColorRangeOption::PickColour(bool InRange) {
     if (C.isValid()) Chosen = C;
   }
   if (!Chosen) return;
-  const TColor Colour = RGBToColor(Chosen->red(), Chosen->green(), Chosen->blue());
+  const TColor Colour = TColorOf(*Chosen);
   if (InRange)
     Pies.Items(0).SetConvertColor(Colour);
   else

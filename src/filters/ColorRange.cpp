@@ -12,8 +12,6 @@ constexpr long double PiL = std::numbers::pi_v<long double>;
 // Radians to degrees as the model hands angles to the data set.
 constexpr long double DegreesPerRadian = 57.29577951308232L;
 
-long double Frac(long double X) { return X - std::trunc(X); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "filters/GraphicsEx.h"
 #include "platform/ImageFile.h"
 
 namespace hv {
@@ -14,14 +15,11 @@ namespace {
 constexpr double RadToDeg = 180.0 / std::numbers::pi;
 const QColor Grey(0x80, 0x80, 0x80);  // 8421504
 
-QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
-
 // System colours (byte 3 set) resolved through the palette.
 QColor Resolve(TColor C) {
   if (C == clBtnFace) return QPalette().color(QPalette::Button);
-  return ToQColor(C);
+  return QColorOf(C);
 }
-TColor ToTColor(const QColor& C) { return RGBToColor(C.red(), C.green(), C.blue()); }
 
 // The rectangle of a circle of diameter D around (Cx, Cy), as the circle is
 // measured everywhere: (cx - D div 2, cy - D div 2), 2 (D div 2) + 1 wide.
@@ -44,7 +42,7 @@ TColorRangePanel::TColorRangePanel(QWidget* Parent) : QWidget(Parent), Dragger_(
   setObjectName(QStringLiteral("ColorRangePanel"));
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
-  Range_.Circle().SetBackColor(ToTColor(palette().color(QPalette::Button)));
+  Range_.Circle().SetBackColor(TColorOf(palette().color(QPalette::Button)));
   Range_.Circle().OnRepaint = &TColorRangePanel::PaintCircle;
   PaintCircle(Range_.Circle());
   Range_.OnChange = [this] { ColorRangeChanged(); };
@@ -57,7 +55,7 @@ void TColorRangePanel::ColorRangeChanged() {
 
 void TColorRangePanel::PaintCircle(THSVCircle& Circle) {
   const QColor Back = Resolve(Circle.BackColor());
-  PaintHSVRing(Circle, ToTColor(Back));
+  PaintHSVRing(Circle, TColorOf(Back));
   QImage Image = WrapAsQImage(Circle.Bitmap.View());
   QPainter P(&Image);
   const QPoint C(Image.width() / 2, Image.height() / 2);
@@ -70,7 +68,7 @@ void TColorRangePanel::PaintCircle(THSVCircle& Circle) {
   P.drawEllipse(Inner);
   // The inner disc shows what happens to colours outside every range.
   if (Circle.InnerCircleBrushStyle() == orsFill)
-    P.setBrush(ToQColor(Circle.InnerCircleBrushColor()));
+    P.setBrush(QColorOf(Circle.InnerCircleBrushColor()));
   else
     P.setBrush(QBrush(QPalette().color(QPalette::WindowText), Qt::FDiagPattern));
   P.drawEllipse(Inner);
@@ -120,11 +118,11 @@ void TColorRangePanel::paintEvent(QPaintEvent*) {
                                  : Pie.ConvertType() == ctGreyscale ? Qt::DiagCrossPattern
                                                                     : Qt::SolidPattern;
     P.setPen(Pen);
-    P.setBrush(QBrush(ToQColor(Pie.ConvertColor()), Style));
+    P.setBrush(QBrush(QColorOf(Pie.ConvertColor()), Style));
     Sector(P, Inner, Pie.StartLine().GetAngle(), Pie.EndLine().GetAngle());
     P.setBrush(Qt::NoBrush);
     Sector(P, Outer, Pie.StartLine().GetAngle(), Pie.EndLine().GetAngle());
-    P.setBrush(ToQColor(Pie.ConvertColor()));
+    P.setBrush(QColorOf(Pie.ConvertColor()));
     for (const TColorRangeLineItem* Line : {&Pie.StartLine(), &Pie.EndLine()}) {
       const auto T = LineHandle(*Line, Range_.Center(), Range_.OuterDiameter());
       const QPoint Points[] = {Q(T[0]), Q(T[1]), Q(T[2])};

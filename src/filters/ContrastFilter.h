@@ -31,8 +31,6 @@ class TContrastFilter : public TCustomFilter {
   // Entry i = ClampByte(((i - Low) * 255) div (High - Low)), truncating;
   // the identity when High - Low <= 0.
   static TTable BuildLevelTable(int High, int Low);
-  // The statistics and tables that the last PrepareConvert computed.
-  const TTable& RedTable() const { return Tables_[0]; }
 
  private:
   void PrepareLevelStretch(TConstBitmap24View Src);

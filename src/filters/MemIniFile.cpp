@@ -204,13 +204,16 @@ const std::string* TMemIniFile::FindValue(std::string_view Section, std::string_
   return It == S->Index.end() ? nullptr : &S->Entries[It->second].Value;
 }
 
+void TMemIniFile::IndexKeys(TSection& S) {
+  S.Index.clear();
+  for (std::size_t k = 0; k < S.Entries.size(); ++k) S.Index.emplace(FoldCase(S.Entries[k].Key), k);
+}
+
 void TMemIniFile::Reindex() {
   SectionIndex_.clear();
   for (std::size_t i = 0; i < Sections_.size(); ++i) {
     SectionIndex_.emplace(FoldCase(Sections_[i].Name), i);
-    TSection& S = Sections_[i];
-    S.Index.clear();
-    for (std::size_t k = 0; k < S.Entries.size(); ++k) S.Index.emplace(FoldCase(S.Entries[k].Key), k);
+    IndexKeys(Sections_[i]);
   }
 }
 
@@ -297,8 +300,7 @@ void TMemIniFile::DeleteKey(std::string_view Section, std::string_view Key) {
   const auto KIt = S.Index.find(FoldCase(Key));
   if (KIt == S.Index.end()) return;
   S.Entries.erase(S.Entries.begin() + static_cast<std::ptrdiff_t>(KIt->second));
-  S.Index.clear();
-  for (std::size_t k = 0; k < S.Entries.size(); ++k) S.Index.emplace(FoldCase(S.Entries[k].Key), k);
+  IndexKeys(S);
   Modified_ = true;
 }
 

@@ -95,6 +95,7 @@ class TMemIniFile {
   TSection& SectionForWrite(std::string_view Name);
   const std::string* FindValue(std::string_view Section, std::string_view Key) const;
   void Reindex();
+  static void IndexKeys(TSection& Section);
 
   std::vector<TSection> Sections_;
   std::unordered_map<std::string, std::size_t> SectionIndex_;  // folded name -> section

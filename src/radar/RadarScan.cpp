@@ -15,7 +15,7 @@ double TRadarGrid::ShareAbove(std::uint8_t NoticeLevel) const {
 bool TRadarGrid::NoticeDue(std::uint8_t NoticeLevel, float NoticeRatio) const {
   // The radar tests the running count after every block; the count only
   // grows during a pass, so the final count decides.
-  return !Levels.empty() && static_cast<double>(CountAbove(NoticeLevel)) / static_cast<double>(Levels.size()) > NoticeRatio;
+  return !Levels.empty() && ShareAbove(NoticeLevel) > NoticeRatio;
 }
 
 TRadarGrid ScanPicture(TCBBlockChecker& Checker, TConstBitmap24View Picture, std::uint8_t ColorBlindType,

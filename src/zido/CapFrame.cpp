@@ -69,10 +69,14 @@ void TFormCapFrame01::CenterOn(QPoint ScreenPoint) {
 void TFormCapFrame01::SetMagnification(int Percent) {
   Magnification_ = ClampMagnification(Percent, QSize(GetCaptureWidth(), GetCaptureHeight()), Monitors::VirtualDesktop().size());
   if (ZidoFrame_) {
-    ZidoFrame_->SetImageWidth(GetCaptureWidth() * Magnification_ / 100);
-    ZidoFrame_->SetImageHeight(GetCaptureHeight() * Magnification_ / 100);
+    SizeZidoFrame();
     ZidoFrame_->update();
   }
+}
+
+void TFormCapFrame01::SizeZidoFrame() {
+  ZidoFrame_->SetImageWidth(GetCaptureWidth() * Magnification_ / 100);
+  ZidoFrame_->SetImageHeight(GetCaptureHeight() * Magnification_ / 100);
 }
 
 void TFormCapFrame01::BeginResizeTopLeft() {
@@ -180,8 +184,7 @@ void TFormCapFrame01::ButtonUp() {
   releaseMouse();
   hide();
   if (!ZidoFrame_) return;
-  ZidoFrame_->SetImageWidth(GetCaptureWidth() * Magnification_ / 100);
-  ZidoFrame_->SetImageHeight(GetCaptureHeight() * Magnification_ / 100);
+  SizeZidoFrame();
   ZidoFrame_->PlaceAt(GetCaptureCenter());
   // Let the screen under the hidden frame repaint before it is grabbed.
   ZidoFrame_->GrabScreenAfter(200, GetCaptureRect());

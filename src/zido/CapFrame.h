@@ -66,6 +66,8 @@ class TFormCapFrame01 : public QWidget {
  private:
   void ButtonDown();
   void TakeMouse(int TriesLeft);
+  // The view frame's image: the capture size times the magnification.
+  void SizeZidoFrame();
   void RebuildSkin();
 
   TFormZidoFrame01* ZidoFrame_ = nullptr;

@@ -89,11 +89,12 @@ TFormZidoFrame01::TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, Q
   move(Monitors::PrimaryBounds().center() - rect().center());
 }
 
-void TFormZidoFrame01::CenterOn(QPoint ScreenPoint) {
-  const QRect Image = ImageRect();
-  const QPoint Centre(Image.left() + (Image.right() + 1 - Image.left()) / 2, Image.top() + (Image.bottom() + 1 - Image.top()) / 2);
-  move(ScreenPoint - Centre);
+QPoint TFormZidoFrame01::ImageCentre() const {
+  const QRect Image = ImageRect();  // right and bottom exclusive: + 1
+  return QPoint(Image.left() + (Image.right() + 1 - Image.left()) / 2, Image.top() + (Image.bottom() + 1 - Image.top()) / 2);
 }
+
+void TFormZidoFrame01::CenterOn(QPoint ScreenPoint) { move(ScreenPoint - ImageCentre()); }
 
 void TFormZidoFrame01::PlaceAt(QPoint ScreenPoint) {
   CenterOn(ScreenPoint);
@@ -207,9 +208,7 @@ void TFormZidoFrame01::mousePressEvent(QMouseEvent* Event) {
     Host_.CloseZidoFrame();
     return;
   }
-  const QRect Image = ImageRect();
-  CapFrame_.CenterOn(mapToGlobal(QPoint(Image.left() + (Image.right() + 1 - Image.left()) / 2,
-                                        Image.top() + (Image.bottom() + 1 - Image.top()) / 2)));
+  CapFrame_.CenterOn(mapToGlobal(ImageCentre()));
   if (GripTopLeft_.HitTest(At.x(), At.y())) {
     CapFrame_.BeginResizeTopLeft();
     Cursor::SetPos(CapFrame_.pos());

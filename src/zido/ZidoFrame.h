@@ -65,6 +65,8 @@ class TFormZidoFrame01 : public QWidget {
   // The picture as the last paint drew it (converted, magnified), for tests.
   const QImage& SkinBitmap() const { return Skin_; }
   QRect ImageRect() const { return ZidoFrameGeometry::ImageRect(size()); }
+  // The centre of the image rectangle, in window coordinates.
+  QPoint ImageCentre() const;
 
  signals:
   void Grabbed();

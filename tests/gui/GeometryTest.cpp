@@ -25,8 +25,6 @@ class GeometryTest : public QObject {
     QTest::addColumn<int>("Percent");
     QTest::addColumn<QSize>("Capture");
     QTest::addColumn<int>("Expected");
-    const QSize Desktop(1280, 800);
-    Q_UNUSED(Desktop);
     QTest::newRow("below") << 50 << QSize(200, 200) << 100;
     QTest::newRow("above") << 500 << QSize(200, 200) << 300;
     QTest::newRow("tall capture") << 300 << QSize(200, 400) << 200;    // 400 * 3 > 800: 800 * 100 / 400

@@ -38,10 +38,10 @@ int RunSimulate(const std::vector<std::string>& Args) {
   // The radar's cache by default; --direct computes every pixel exactly.
   TDichromatSimulatorCash Simulator;
   Simulator.SetColorBlindType(ColorBlindType);
-  const TDichromatSimulator& Base = Simulator;
+  const bool Direct = A.Flag("direct");
   for (int y = 0; y < Src.Height(); ++y)
     for (int x = 0; x < Src.Width(); ++x)
-      Dst.Pixel(x, y) = A.Flag("direct") ? Base.TDichromatSimulator::Simulate(Src.Pixel(x, y)) : Simulator.Simulate(Src.Pixel(x, y));
+      Dst.Pixel(x, y) = Direct ? Simulator.TDichromatSimulator::Simulate(Src.Pixel(x, y)) : Simulator.Simulate(Src.Pixel(x, y));
   SaveImageFile(QString::fromStdString(Files[1]), Dst);
   return 0;
 }
