@@ -22,8 +22,6 @@ PACKAGES=(
   qt6-multimedia-dev pulseaudio pulseaudio-utils
   # GNOME's proxy settings read through gsettings (and set by the tests)
   libglib2.0-bin gsettings-desktop-schemas
-  # Qt's own texts (file dialogs) in Japanese
-  qt6-translations-l10n
   # installing: the icon renderer, the desktop-file, metadata and manual-page
   # checkers, the Debian package tools; the sample window of the screenshots
   qt6-svg-dev desktop-file-utils appstream man-db groff dpkg-dev file python3-tk
