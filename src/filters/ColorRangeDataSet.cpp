@@ -315,6 +315,16 @@ void TColorRangeDataSet::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, 
   // at a time (InvertHueRun); a pixel that repeats its left neighbour takes
   // its result.
   TInvertMemo& Memo = InvertMemo();
+  // A screen's few thousand colours are each decided once and then found in
+  // a small table of results by colour (one entry per hash slot, the newest
+  // wins). On a photo nearly every colour is new and the table only costs
+  // time: after a row where more than half the pixels missed it, it rests,
+  // and every 32nd row tries it again.
+  constexpr int ResultBits = 12;
+  std::vector<std::uint32_t> ResultKeys(1u << ResultBits, 0);
+  std::vector<TPixel24> ResultValues(1u << ResultBits);
+  auto ResultSlot = [](std::uint32_t Key) { return (Key * 2654435761u) >> (32 - ResultBits); };
+  bool UseResults = true;
   std::vector<int> Pending, Repeats;
   std::vector<TPixel24> PendingIn, PendingOut;
   for (int y = FirstRow; y < EndRow; ++y) {
@@ -323,6 +333,8 @@ void TColorRangeDataSet::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, 
     Pending.clear();
     PendingIn.clear();
     Repeats.clear();
+    const bool Results = UseResults || (y - FirstRow) % 32 == 0;
+    int Misses = 0;
     bool LastPending = false;
     for (int x = 0; x < Count; ++x) {
       const TPixel24 P = In[x];
@@ -334,6 +346,15 @@ void TColorRangeDataSet::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, 
         continue;
       }
       LastPending = false;
+      const std::uint32_t ResultKey = PackPixel(P) | TInvertMemo::Valid;
+      if (Results) {
+        const std::uint32_t Slot = ResultSlot(ResultKey);
+        if (ResultKeys[Slot] == ResultKey) {
+          Out[x] = ResultValues[Slot];
+          continue;
+        }
+        ++Misses;
+      }
       const int R = P.R, G = P.G, B = P.B;
       const int Max = R > G ? (R > B ? R : B) : (G > B ? G : B);
       const int Min = R < G ? (R < B ? R : B) : (G < B ? G : B);
@@ -375,7 +396,13 @@ void TColorRangeDataSet::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, 
         }
       }
       Out[x] = Result;
+      if (Results && !LastPending) {
+        const std::uint32_t Slot = ResultSlot(ResultKey);
+        ResultKeys[Slot] = ResultKey;
+        ResultValues[Slot] = Result;
+      }
     }
+    if (Results) UseResults = Misses * 2 < Count;
     if (Pending.empty()) continue;
     PendingOut.resize(PendingIn.size());
     InvertHueRun(PendingIn.data(), PendingOut.data(), static_cast<int>(PendingIn.size()));
@@ -385,6 +412,11 @@ void TColorRangeDataSet::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, 
       const std::uint32_t Slot = TInvertMemo::SlotOf(Key);
       Memo.Keys[Slot] = Key;
       Memo.Values[Slot] = PendingOut[i];
+      if (Results) {
+        const std::uint32_t Own = ResultSlot(Key);
+        ResultKeys[Own] = Key;
+        ResultValues[Own] = PendingOut[i];
+      }
     }
     for (const int x : Repeats) Out[x] = Out[x - 1];
   }
