@@ -131,6 +131,7 @@ TPixel24 ConvertByWalk(TPixel24 P, const TQuickItem* Items, int ItemCount, TPixe
 // items hold it is known before the first pixel: each filter keeps one byte
 // per key, the class of items whose range holds that hue. The saturation is
 // compared only for pixels whose class has items.
+namespace {
 namespace rangetable {
 
 // Key of (channel c, d, n): RowStart[c][d] + n. Rows of d = 0 (greys) too.
@@ -175,6 +176,7 @@ const std::vector<float>& HueDegreesByKey() {
 }
 
 }  // namespace rangetable
+}  // namespace
 
 // One candidate of a class: an item whose range holds the hue. Later items
 // with a limit no lower than an earlier candidate's can never win, so the
