@@ -170,4 +170,17 @@ bool LanesSupported(TLanes Lanes);
 // (QuickHslRun.cpp); the same bytes whatever Lanes is.
 void ShiftHueRun(const TPixel24* In, TPixel24* Out, int Count, float HueShiftTurns, TLanes Lanes = TLanes::Auto);
 
+// The hue turned by half a turn and wrapped into one, S and L kept: the
+// colour ranges' hue inversion, H = Frac(H + 0.5) as a single.
+inline TPixel24 InvertHueQuick(TPixel24 Pixel) {
+  THSLColor C = RGBToHSLQuick(Pixel);
+  const double Turned = C.H + 0.5;  // exact; H is in [0, 1]
+  C.H = static_cast<float>(Turned - static_cast<double>(static_cast<std::int64_t>(Turned)));
+  return HSLToRGBQuick(C);
+}
+
+// Out[i] = InvertHueQuick(In[i]) for Count pixels, several at a time, as
+// ShiftHueRun.
+void InvertHueRun(const TPixel24* In, TPixel24* Out, int Count, TLanes Lanes = TLanes::Auto);
+
 }  // namespace hv

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "colour/QuickHsl.h"
 
@@ -90,18 +91,34 @@ bool LanesSupported(TLanes Lanes) {
          (Lanes == TLanes::Avx512 && Best == TLanes::Avx512);
 }
 
-void ShiftHueRun(const TPixel24* In, TPixel24* Out, int Count, float HueShiftTurns, TLanes Lanes) {
+namespace {
+
+TLanes Chosen(TLanes Lanes) {
   static const TLanes Best = BestLanes();
-  if (Lanes == TLanes::Auto || !LanesSupported(Lanes)) Lanes = Best;
-  switch (Lanes) {
-    case TLanes::Avx512: avx512::ShiftHueLanes(In, Out, Count, HueShiftTurns); return;
-    case TLanes::Avx2: avx2::ShiftHueLanes(In, Out, Count, HueShiftTurns); return;
+  return Lanes == TLanes::Auto || !LanesSupported(Lanes) ? Best : Lanes;
+}
+
+}  // namespace
+
+void ShiftHueRun(const TPixel24* In, TPixel24* Out, int Count, float HueShiftTurns, TLanes Lanes) {
+  switch (Chosen(Lanes)) {
+    case TLanes::Avx512: avx512::ConvertHueLanes<false>(In, Out, Count, HueShiftTurns); return;
+    case TLanes::Avx2: avx2::ConvertHueLanes<false>(In, Out, Count, HueShiftTurns); return;
     default:
       for (int i = 0; i < Count; ++i) {
         THSLColor C = RGBToHSLQuick(In[i]);
         C.H = C.H + HueShiftTurns;
         Out[i] = HSLToRGBQuick(C);
       }
+  }
+}
+
+void InvertHueRun(const TPixel24* In, TPixel24* Out, int Count, TLanes Lanes) {
+  switch (Chosen(Lanes)) {
+    case TLanes::Avx512: avx512::ConvertHueLanes<true>(In, Out, Count, 0.5f); return;
+    case TLanes::Avx2: avx2::ConvertHueLanes<true>(In, Out, Count, 0.5f); return;
+    default:
+      for (int i = 0; i < Count; ++i) Out[i] = InvertHueQuick(In[i]);
   }
 }
 

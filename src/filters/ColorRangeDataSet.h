@@ -10,7 +10,9 @@
 // tenths of a degree.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,8 +105,13 @@ class TColorRangeDataSet {
 
   // ConvertPixel over rows FirstRow .. EndRow - 1 of Src into Dst (same
   // size), with the same results through the double-precision conversions
-  // of QuickHsl.h. Rows may be split between threads.
+  // of QuickHsl.h and a table of which items hold each hue, rebuilt when
+  // the items have changed since the last call. Rows may be split between
+  // threads.
   void ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int FirstRow, int EndRow) const;
+
+  // Up to this many items go through the table; more are walked per pixel.
+  static constexpr std::size_t MaxTableItems = 64;
 
   // Editable model -> data set (the custom filter dialog, at every change).
   void AssignFromColorRange(const TColorRange& Range);
@@ -112,7 +119,25 @@ class TColorRangeDataSet {
   void AssignToColorRange(TColorRange& Range) const;
 
  private:
+  // What of an item the conversion table depends on, compared bit for bit.
+  struct TItemState {
+    std::int32_t StartTenths, EndTenths;
+    float Limit;
+    TColor Colour;
+    std::uint8_t Type;
+    friend bool operator==(const TItemState& A, const TItemState& B) {
+      return A.StartTenths == B.StartTenths && A.EndTenths == B.EndTenths &&
+             std::memcmp(&A.Limit, &B.Limit, sizeof A.Limit) == 0 && A.Colour == B.Colour && A.Type == B.Type;
+    }
+  };
+  struct TCandidate;
+  struct TTable;
+  // The table for these items: the last one when they are unchanged.
+  std::shared_ptr<const TTable> TableFor(std::vector<TItemState> Items) const;
+
   std::vector<std::unique_ptr<TColorRangeDataPieItem>> Items_;
+  mutable std::mutex TableLock_;
+  mutable std::shared_ptr<const TTable> Table_;
   std::string Name_;
   TColor InnerCircleBrushColor_ = clBlack;
   std::uint8_t InnerCircleBrushStyle_ = orsFill;

@@ -3,6 +3,9 @@
 #include "colour/BaseGraphics.h"
 #include "colour/QuickHsl.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace hv {
@@ -14,24 +17,46 @@ TPixel24 THueShiftFilter::ShiftHue(TPixel24 Pixel, float HueShiftTurns) {
   return HSLToRGB(C);
 }
 
+namespace {
+
+// Converted colours by value, on each thread, for the shift they were
+// converted with: a screen holds a few thousand colours, each converted
+// once and then found here, across the chunks of rows a thread takes and
+// across conversions (one entry per hash slot, the newest wins).
+struct TShiftMemo {
+  static constexpr int Bits = 12;
+  static constexpr std::uint32_t Valid = 1u << 24;
+  std::uint32_t Shift = 0;  // the bits of the shift the entries hold
+  std::uint32_t Keys[1u << Bits] = {};
+  TPixel24 Values[1u << Bits];
+  static std::uint32_t SlotOf(std::uint32_t Key) { return (Key * 2654435761u) >> (32 - Bits); }
+};
+
+TShiftMemo& ShiftMemo(float Shift) {
+  thread_local TShiftMemo Memo;
+  std::uint32_t Bits;
+  std::memcpy(&Bits, &Shift, sizeof Bits);
+  if (Bits != Memo.Shift) {
+    std::fill(std::begin(Memo.Keys), std::end(Memo.Keys), 0u);
+    Memo.Shift = Bits;
+  }
+  return Memo;
+}
+
+}  // namespace
+
 void THueShiftFilter::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int FirstRow, int EndRow) const {
   const int Width = Src.Width();
   if (Width <= 0) return;
   const float Shift = HueShift_;
-  // A screen holds a few thousand colours: each is converted once and kept
-  // in a small table by its value (one entry per hash slot, the newest
-  // wins). The colours the table does not hold are gathered and converted
-  // together, several at a time (ShiftHueRun); a pixel that repeats its left
+  // Colours the table does not hold are gathered and converted together,
+  // several at a time (ShiftHueRun); a pixel that repeats its left
   // neighbour is copied from it at the end of the row.
-  constexpr int MemoBits = 12;
-  constexpr std::uint32_t Valid = 1u << 24;
-  std::vector<std::uint32_t> Keys(1u << MemoBits, 0);
-  std::vector<TPixel24> Values(1u << MemoBits);
+  TShiftMemo& Memo = ShiftMemo(Shift);
   std::vector<int> Missing;
   std::vector<TPixel24> MissingIn, MissingOut;
   Missing.reserve(static_cast<std::size_t>(Width));
   MissingIn.reserve(static_cast<std::size_t>(Width));
-  auto SlotOf = [](std::uint32_t Key) { return (Key * 2654435761u) >> (32 - MemoBits); };
   // On a photo nearly every colour is new and the table only costs time:
   // after a row where more than half the pixels were new colours, the rows
   // go straight through ShiftHueRun, and every 32nd row tries the table again.
@@ -48,10 +73,10 @@ void THueShiftFilter::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int
     for (int x = 0; x < Width; ++x) {
       const TPixel24 P = In[x];
       if (x > 0 && P == In[x - 1]) continue;
-      const std::uint32_t Key = PackPixel(P) | Valid;
-      const std::uint32_t Slot = SlotOf(Key);
-      if (Keys[Slot] == Key) {
-        Out[x] = Values[Slot];
+      const std::uint32_t Key = PackPixel(P) | TShiftMemo::Valid;
+      const std::uint32_t Slot = TShiftMemo::SlotOf(Key);
+      if (Memo.Keys[Slot] == Key) {
+        Out[x] = Memo.Values[Slot];
         continue;
       }
       Missing.push_back(x);
@@ -62,10 +87,10 @@ void THueShiftFilter::ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int
     ShiftHueRun(MissingIn.data(), MissingOut.data(), static_cast<int>(MissingIn.size()), Shift);
     for (std::size_t i = 0; i < Missing.size(); ++i) Out[Missing[i]] = MissingOut[i];
     for (std::size_t i = 0; i < Missing.size(); ++i) {
-      const std::uint32_t Key = PackPixel(MissingIn[i]) | Valid;
-      const std::uint32_t Slot = SlotOf(Key);
-      Keys[Slot] = Key;
-      Values[Slot] = MissingOut[i];
+      const std::uint32_t Key = PackPixel(MissingIn[i]) | TShiftMemo::Valid;
+      const std::uint32_t Slot = TShiftMemo::SlotOf(Key);
+      Memo.Keys[Slot] = Key;
+      Memo.Values[Slot] = MissingOut[i];
     }
     for (int x = 1; x < Width; ++x)
       if (In[x] == In[x - 1]) Out[x] = Out[x - 1];

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "TestPictures.h"
@@ -135,6 +136,32 @@ TEST(QuickHsl, ShiftHueRunIsThePlainRuleOnEveryKindOfLanes) {
   }
 }
 
+// The colour ranges' hue inversion, several at a time, against the plain
+// rule (RGBToHSL, Frac(H + 0.5), HSLToRGB), on every kind of lanes and for
+// runs of every length up to a few lanes and beyond.
+TEST(QuickHsl, InvertHueRunIsThePlainRuleOnEveryKindOfLanes) {
+  const TBitmap24 Src = TestPicture(301, 40, 6);
+  TColorRangeDataPieItem Invert;
+  Invert.SetConvertType(ctInvertHue);
+  for (TLanes Lanes : {TLanes::None, TLanes::Avx2, TLanes::Avx512}) {
+    if (!LanesSupported(Lanes)) continue;
+    int Wrong = 0;
+    std::vector<TPixel24> Out(301);
+    for (int y = 0; y < Src.Height(); ++y) {
+      const int Count = y < 20 ? y : 301;
+      InvertHueRun(Src.ScanLine(y), Out.data(), Count, Lanes);
+      for (int x = 0; x < Count; ++x) Wrong += !(Out[static_cast<std::size_t>(x)] == Invert.Convert(Src.Pixel(x, y)));
+    }
+    EXPECT_EQ(Wrong, 0) << "lanes " << static_cast<int>(Lanes);
+  }
+  // Red turns cyan and cyan red (its hue 0.5 turns to 1, wrapped to 0).
+  TPixel24 Out[2];
+  const TPixel24 In[2] = {Rgb(255, 0, 0), Rgb(0, 255, 255)};
+  InvertHueRun(In, Out, 2);
+  EXPECT_EQ(Out[0], Rgb(0, 255, 255));
+  EXPECT_EQ(Out[1], Rgb(255, 0, 0));
+}
+
 struct TItemRow {
   float Start, End, Limit;
   std::uint8_t Type;
@@ -164,13 +191,36 @@ std::vector<TRangeCase> RangeCases() {
        0x808080,
        {{320, 40, 0.6f, ctInvertHue, 0}, {60, 350, 0.05f, ctInvertHue, 0}, {0, 360, 0.01f, ctGreyscale, 0}}},
       {"tenths", orsLetThrough, 0, {{39.95f, 40.04f, 0, ctFill, 0xFF}, {120.1f, 119.9f, 0.3f, ctGreyscale, 0}}},
+      {"ends at 0 and 360",
+       orsFill,
+       0x010203,
+       {{359.9f, 0, 0.05f, ctInvertHue, 0}, {0, 0.1f, 0, ctFill, 0xFF00}, {360, 360, 0.9f, ctFill, 0xFF}}},
+      {"nested, lower limits later",
+       orsLetThrough,
+       0,
+       {{100, 200, 0.8f, ctFill, 0xFF}, {120, 180, 0.5f, ctInvertHue, 0}, {60, 250, 0.2f, ctGreyscale, 0},
+        {0, 360, 0.5f, ctFill, 0xFF0000}}},
+      {"wrapping ranges overlapping at red",
+       orsFill,
+       clWhite,
+       {{300, 60, 0.4f, ctInvertHue, 0}, {330, 30, 0.1f, ctFill, 0x00FFFF}, {350, 10, 0, ctGreyscale, 0}}},
   };
+  // A limit that is not a number is exceeded by no saturation.
+  Cases.push_back({"limit not a number", orsFill, 0x445566, {{0, 360, std::numeric_limits<float>::quiet_NaN(), ctFill, 0xFF}}});
   // More items than the row loop keeps on the stack.
   TRangeCase Many{"many items", orsFill, 0x00FF00, {}};
   for (int i = 0; i < 40; ++i)
     Many.Items.push_back({static_cast<float>(i * 9), static_cast<float>(i * 9 + 12), 0.02f * static_cast<float>(i % 30),
                           static_cast<std::uint8_t>(i % 3), static_cast<TColor>(i * 0x050403)});
   Cases.push_back(Many);
+  // As many items as the table takes, and one more (walked per pixel).
+  for (const int Count : {static_cast<int>(TColorRangeDataSet::MaxTableItems), static_cast<int>(TColorRangeDataSet::MaxTableItems) + 1}) {
+    TRangeCase Full{Count == 64 ? "items the table takes" : "one item more than the table takes", orsLetThrough, 0, {}};
+    for (int i = 0; i < Count; ++i)
+      Full.Items.push_back({static_cast<float>(i * 11 % 360), static_cast<float>((i * 11 + 30) % 360),
+                            0.015f * static_cast<float>(Count - i), static_cast<std::uint8_t>(i % 3), static_cast<TColor>(i * 0x030507)});
+    Cases.push_back(Full);
+  }
   return Cases;
 }
 
@@ -215,6 +265,33 @@ TEST(QuickHsl, ChangesReachTheNextConversion) {
   EXPECT_EQ(Converted(*F, Red).Pixel(3, 1), Rgb(0, 0, 0));
 }
 
+// The table of which items hold each hue follows every change of the
+// items, also one made through an item between two conversions. (231, 154,
+// 0) has a hue of exactly 40 degrees as the rule rounds it, (255, 170, 0)
+// one of 40.000004: only the first is inside 320..40.
+TEST(QuickHsl, RangeTableFollowsChangesOfTheItems) {
+  auto F = MakeCustomFilter();
+  TBitmap24 Src(300, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 300; ++x) Src.Pixel(x, y) = x < 150 ? Rgb(231, 154, 0) : Rgb(255, 170, 0);
+  auto Check = [&](TPixel24 Exactly40, TPixel24 Above40) {
+    const TBitmap24 Dst = Converted(*F, Src);
+    EXPECT_EQ(Dst.Pixel(149, 1), Exactly40);
+    EXPECT_EQ(Dst.Pixel(299, 1), Above40);
+  };
+  Check(Rgb(255, 255, 255), Rgb(0, 0, 0));
+  F->DataSet().Items(0).SetEndAngle(39.9f);
+  Check(Rgb(0, 0, 0), Rgb(0, 0, 0));
+  TColorRangeDataPieItem& Second = F->DataSet().Add();
+  Second.SetStartAngle(40);
+  Second.SetEndAngle(40.1f);
+  Second.SetConvertType(ctGreyscale);
+  // Luma (R * 76 + G * 150 + B * 29) div 255.
+  Check(Rgb(159, 159, 159), Rgb(176, 176, 176));
+  F->DataSet().Clear();
+  Check(Rgb(0, 0, 0), Rgb(0, 0, 0));
+}
+
 // Bands on several threads give the very bytes of one Convert: for every
 // class, with whole-picture statistics (the contrast filter's halves differ,
 // so a band with statistics of its own would show), for pictures from one
@@ -249,6 +326,59 @@ TEST(ParallelConvert, SameBytesAsConvert) {
       }
     }
   }
+}
+
+// Several callers at once (the view frame and the full-screen conversion,
+// say): each gets its own filter's bytes, whoever has the helper threads.
+TEST(ParallelConvert, CallersAtTheSameTimeGetTheirOwnResults) {
+  const TBitmap24 Src = TestPicture(640, 400, 8);
+  THueShiftFilter Hue;
+  Hue.SetHueShift(-0.166666666666667f);
+  TLimitColorRangeFilter Invert;
+  Apply(RangeCases()[4], Invert.DataSet());
+  TCustomFilter* Filters[] = {&Hue, &Invert};
+  std::uint64_t Expected[2];
+  for (int i = 0; i < 2; ++i) Expected[i] = Digest(Converted(*Filters[i], Src));
+  int Wrong[2] = {0, 0};
+  std::vector<std::thread> Callers;
+  for (int i = 0; i < 2; ++i)
+    Callers.emplace_back([&, i] {
+      for (int Round = 0; Round < 8; ++Round) {
+        TBitmap24 Dst(Src.Width(), Src.Height());
+        ConvertParallel(*Filters[i], Src, Dst);
+        Wrong[i] += Digest(Dst) != Expected[i];
+      }
+    });
+  for (std::thread& T : Callers) T.join();
+  EXPECT_EQ(Wrong[0], 0);
+  EXPECT_EQ(Wrong[1], 0);
+}
+
+// A filter that fails on some rows: the failure reaches the caller, and the
+// helper threads serve the next conversion as before.
+class TFailingFilter : public TCustomFilter {
+ public:
+  std::string_view ClassName() const override { return "TFailingFilter"; }
+  void ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int FirstRow, int EndRow) const override {
+    if (FirstRow <= FailRow && FailRow < EndRow) throw std::runtime_error("row failed");
+    for (int y = FirstRow; y < EndRow; ++y)
+      for (int x = 0; x < Src.Width(); ++x) Dst.Pixel(x, y) = Src.Pixel(x, y);
+  }
+  int FailRow = -1;
+};
+
+TEST(ParallelConvert, AFailureOnAnyRowsReachesTheCaller) {
+  const TBitmap24 Src = TestPicture(1000, 300, 9);
+  TFailingFilter F;
+  for (int Row : {0, 150, 299}) {
+    F.FailRow = Row;
+    TBitmap24 Dst(Src.Width(), Src.Height());
+    EXPECT_THROW(ConvertParallel(F, Src, Dst), std::runtime_error) << "row " << Row;
+  }
+  F.FailRow = -1;
+  TBitmap24 Dst(Src.Width(), Src.Height());
+  ConvertParallel(F, Src, Dst);
+  EXPECT_EQ(Digest(Dst), Digest(Src));
 }
 
 TEST(ParallelConvert, RefusesAnotherSizeAndLeavesItAlone) {

@@ -84,6 +84,35 @@ TEST(QuickHslAllColours, ColourRangeFilterIsThePlainRule) {
   Second.SetConvertType(ctGreyscale);
   Data.Items(0).SetSaturationLowerLimit(0.7f);
   Check("overlapping, passed over");
+  // Wrapping and nested ranges, every conversion, ends on 0 and 360.
+  Data.SetInnerCircleBrushStyle(orsFill);
+  Data.SetInnerCircleBrushColor(0x336699);
+  TColorRangeDataPieItem& Third = Data.Add();
+  Third.SetStartAngle(359.9f);
+  Third.SetEndAngle(0.1f);
+  Third.SetSaturationLowerLimit(0);
+  Third.SetConvertType(ctFill);
+  Third.SetConvertColor(0x00FF00);
+  TColorRangeDataPieItem& Fourth = Data.Add();
+  Fourth.SetStartAngle(100);
+  Fourth.SetEndAngle(100);
+  Fourth.SetSaturationLowerLimit(0.01f);
+  Fourth.SetConvertType(ctInvertHue);
+  Check("wrapping, nested, whole circle");
+}
+
+TEST(QuickHslAllColours, InvertHueRunIsThePlainRuleOnEveryKindOfLanes) {
+  const TBitmap24 Colours = AllColours();
+  TColorRangeDataPieItem Invert;
+  Invert.SetConvertType(ctInvertHue);
+  TBitmap24 Plain(Colours.Width(), Colours.Height()), Fast(Colours.Width(), Colours.Height());
+  for (int y = 0; y < Colours.Height(); ++y)
+    for (int x = 0; x < Colours.Width(); ++x) Plain.Pixel(x, y) = Invert.Convert(Colours.Pixel(x, y));
+  for (TLanes Lanes : {TLanes::None, TLanes::Avx2, TLanes::Avx512}) {
+    if (!LanesSupported(Lanes)) continue;
+    for (int y = 0; y < Colours.Height(); ++y) InvertHueRun(Colours.ScanLine(y), Fast.ScanLine(y), Colours.Width(), Lanes);
+    EXPECT_EQ(Digest(Fast), Digest(Plain)) << "lanes " << static_cast<int>(Lanes);
+  }
 }
 
 }  // namespace
