@@ -9,7 +9,8 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: every other test;
 #   3. a libFuzzer run over the filter-file parser and the BMP checks,
 #      bounded in time;
-#   4. a ThreadSanitizer build of the worker-thread tests.
+#   4. a ThreadSanitizer build of the thread tests (the worker seam and the
+#      conversions' helper threads).
 # ./test.sh --quick runs every test in the normal build and stops there.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,11 +52,12 @@ scripts/with-display.sh bash -c "cd build-asan && ASAN_OPTIONS=detect_leaks=1 ct
 echo "== fuzzing the filter-file parser"
 tests/fuzz/run-fuzz.sh build-fuzz 60
 
-echo "== ThreadSanitizer: the worker threads"
-# Only the thread tests: everything they share with the UI thread goes
-# through the worker seam, and TSan checks that it does.
+echo "== ThreadSanitizer: the worker and helper threads"
+# Only the thread tests: everything the workers share with the UI thread goes
+# through the worker seam, and the conversions' helper threads share chunks of
+# rows; TSan checks both.
 # Built without precompiled headers, so that every source of the program is
 # seen to include what it uses.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=thread -DHV_BUILD_BENCH=OFF -DHV_PCH=OFF >/dev/null
-cmake --build build-tsan -j "$JOBS" --target worker_thread_tests radar_thread_tests
+cmake --build build-tsan -j "$JOBS" --target worker_thread_tests radar_thread_tests core_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L thread)
