@@ -17,6 +17,7 @@
 #include "app/ui/CoolTrayIcon.h"
 #include "app/ui/FormMain.h"
 #include "app/ui/TrayNotice.h"
+#include "radar/ui/FormNoticeMark.h"
 #include "common/MemIniFile.h"
 #include "common/ui/MessageBox.h"
 #include "platform/Files.h"
@@ -105,6 +106,57 @@ class MainTrayDisplayTest : public QObject {
     QTRY_VERIFY(Main.isVisible());
     QVERIFY(!Main.TrayNotice().TrayBlinking());
     QCOMPARE(Icon.IconList(), &Main.TrayNotice().ImageListTrayIcon2());
+    Main.close();
+  }
+
+  void MinimisedByTheWindowManagerOneDoubleClickRestores() {
+    StartTrayer();
+    WriteSettings(true);
+    TFormMain Main(QStringLiteral("1.5.0.0"));
+    Main.RestoreWindowPositions();
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    QAction* Controller = Main.Action(QStringLiteral("ActionShowZidoController"));
+    QVERIFY(Controller->isChecked());
+    // The window manager may still be taking the new window in: asked again
+    // until it minimises it.
+    for (int Try = 0; Try < 10 && !Main.isMinimized(); ++Try) {
+      XDoTool({QStringLiteral("windowminimize"), QString::number(Main.winId())});
+      QTest::qWaitFor([&] { return Main.isMinimized(); }, 1000);
+    }
+    QVERIFY(Main.isMinimized());
+    QVERIFY(!Controller->isChecked());
+    emit Main.TrayNotice().DblClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!Main.isMinimized() && Main.isVisible(), 5000);
+    QVERIFY(Controller->isChecked());
+    Main.close();
+  }
+
+  void ARadarNoticeBringsTheWindowBackFromTheTray() {
+    StartTrayer();
+    WriteSettings(true);
+    TFormMain Main(QStringLiteral("1.5.0.0"));
+    Main.RestoreWindowPositions();
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    Main.SetSoundAlarm(false);
+    struct {
+      int Method;
+      bool Back;
+    } Cases[] = {{1, true}, {0, false}, {2, false}, {3, false}};
+    for (const auto& C : Cases) {
+      Main.SetNoticeShowMethod(C.Method);
+      emit Main.TrayNotice().DblClick();  // into the tray
+      QTRY_VERIFY_WITH_TIMEOUT(!Main.isVisible(), 5000);
+      Main.HandleRadarNotice();
+      QTest::qWait(300);
+      QCOMPARE(Main.isVisible(), C.Back);
+      QCOMPARE(Main.Action(QStringLiteral("ActionShowZidoController"))->isChecked(), C.Back);
+      Main.SetTrayBlink(false);
+      Main.NoticeMark().hide();
+      if (!C.Back) emit Main.TrayNotice().DblClick();
+      QTRY_VERIFY_WITH_TIMEOUT(Main.isVisible(), 5000);
+    }
     Main.close();
   }
 

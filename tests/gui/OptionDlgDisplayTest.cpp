@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -35,12 +36,19 @@
 #include "platform/Files.h"
 #include "radar/CBBlockChecker.h"
 #include "radar/ui/CBRadar.h"
+#include "radar/ui/FormNoticeMark.h"
 #include "radar/ui/NoticeMarkArtwork.h"
 #include "zido/ui/CapFrame.h"
 
 using namespace hv;
 
 namespace {
+
+void Xdotool(const QStringList& Args) {
+  QProcess P;
+  P.start(QStringLiteral("xdotool"), Args);
+  P.waitForFinished(5000);
+}
 
 QByteArray ReadBytes(const QString& Path) {
   QFile F(Path);
@@ -450,6 +458,32 @@ class OptionDlgDisplayTest : public QObject {
     QVERIFY(!Dlg().SpeedButtonNoticeMarkPosSet().isChecked());
   }
 
+  void TheMarkIsDraggedIntoPlaceWhileTheDialogIsOpen() {
+    QVERIFY(OpenAnd([&] {
+      Dlg().PageControlOption().setCurrentIndex(2);
+      Dlg().SpeedButtonNoticeMarkPosSet().click();
+      TFormNoticeMark& Mark = Main->NoticeMark();
+      QVERIFY(QTest::qWaitForWindowExposed(&Mark));
+      // Wherever the mark is, the dialog never covers it.
+      Mark.move(Dlg().frameGeometry().center() - QPoint(32, 32));
+      QTest::qWait(300);
+      const QPoint Start = Mark.frameGeometry().topLeft();
+      const QPoint Grip = Mark.mapToGlobal(QPoint(32, 32));
+      QCOMPARE(QApplication::widgetAt(Grip), &Mark);
+      Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x()), QString::number(Grip.y())});
+      Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+      for (int i = 1; i <= 10; ++i) {
+        QTest::qWait(30);
+        Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x() + 12 * i), QString::number(Grip.y() + 5 * i)});
+      }
+      QTest::qWait(100);
+      Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+      QTRY_COMPARE(Mark.frameGeometry().topLeft(), Start + QPoint(120, 50));
+      Dlg().ButtonCancel().click();
+    }));
+    QTRY_VERIFY(!Main->NoticeMark().isVisible());
+  }
+
   void DeletedMarkIsRecreatedFromTheDefault() {
     QFile::remove(Dlg().MarkFileName());
     QVERIFY(OpenAnd([&] { Dlg().ButtonCancel().click(); }));
@@ -594,6 +628,8 @@ class OptionDlgDisplayTest : public QObject {
         for (QLabel* L : P->findChildren<QLabel*>())
           if (L->isVisible() && !L->text().isEmpty()) QVERIFY2(L->width() >= L->sizeHint().width(), qPrintable(L->text()));
       }
+      // The two buttons side by side are of one size.
+      QCOMPARE(Dlg().ButtonOk().size(), Dlg().ButtonCancel().size());
       Dlg().ButtonCancel().click();
     }));
     QCOMPARE(Dlg().windowTitle(), QStringLiteral("設定"));

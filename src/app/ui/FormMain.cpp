@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -121,6 +122,10 @@ TFormMain::TFormMain(const QString& ProgramVersion, QWidget* Parent)
   ShowHintsOnEveryWindow(*qApp);
   QApplication::setApplicationName(ResStr(65063));
   setWindowTitle(ResStr(65063));
+  // Hints in a size that is easy to read.
+  QFont HintFont = QToolTip::font();
+  HintFont.setPointSize(14);
+  QToolTip::setFont(HintFont);
   setWindowIcon(ProgramIcon());
 
   QString FolderProblem;
@@ -748,8 +753,8 @@ void TFormMain::HandleRadarNotice() {
     case 0:  // blink the tray icon until it is clicked
       SetTrayBlink(true);
       break;
-    case 1:  // show the radar
-      if (isMinimized()) showNormal();
+    case 1:  // show the radar: the window comes back, from the tray too
+      if (isMinimized() || !Action(QStringLiteral("ActionShowZidoController"))->isChecked()) ShowZidoController(true);
       break;
     case 2:
       NoticeMark_->show();
@@ -791,6 +796,15 @@ void TFormMain::SayNoTrayOnce() {
   QTimer::singleShot(0, this, [this] {
     MessageBox::Information(this, QStringLiteral("通知領域（タスクトレイ）が見つからないため、メインウィンドウを表示したままにします。"));
   });
+}
+
+void TFormMain::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() != QEvent::WindowStateChange) return;
+  // Minimised by the window manager's button or restored by it: the tray
+  // menu's check follows, so that one double-click on the icon restores.
+  const bool WasMinimised = static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized;
+  if (isMinimized() != WasMinimised) Action(QStringLiteral("ActionShowZidoController"))->setChecked(!isMinimized());
 }
 
 void TFormMain::showEvent(QShowEvent*) {

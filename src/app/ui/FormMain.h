@@ -172,6 +172,7 @@ class TFormMain : public QWidget, public IZidoHost, public IOptionHost {
   void SetRadarActive(bool On) override;
 
  protected:
+  void changeEvent(QEvent* Event) override;
   void showEvent(QShowEvent*) override;
   void closeEvent(QCloseEvent*) override;
 

@@ -122,6 +122,10 @@ TFormOptionDlg::TFormOptionDlg(IOptionHost& Host, TSettingsFile& Settings, QStri
   ButtonOk_->setDefault(true);
   ButtonCancel_ = Named(new QPushButton(QStringLiteral("キャンセル"), this), "ButtonCancel", QStringLiteral("キャンセル"));
   ButtonCancel_->setAutoDefault(false);
+  // One size for both: "OK" alone would be lower than the Japanese caption.
+  const QSize ButtonSize = ButtonOk_->sizeHint().expandedTo(ButtonCancel_->sizeHint());
+  ButtonOk_->setFixedSize(ButtonSize);
+  ButtonCancel_->setFixedSize(ButtonSize);
   connect(ButtonOk_, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel_, &QPushButton::clicked, this, &QDialog::reject);
 

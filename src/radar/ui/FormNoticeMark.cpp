@@ -1,5 +1,6 @@
 #include "radar/ui/FormNoticeMark.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -87,6 +88,12 @@ void TFormNoticeMark::LoadMarkPicture(const QString& Folder) {
 
 void TFormNoticeMark::SetPositioning(bool On) {
   Positioning_ = On;
+  // The options dialog that asks for placing is modal and would block the
+  // mark's mouse; as a window of that dialog the mark takes the drag and
+  // stays above it.
+  create();
+  QWidget* Modal = QApplication::activeModalWidget();
+  windowHandle()->setTransientParent(On && Modal ? Modal->windowHandle() : nullptr);
   if (On) {
     // Placing it: opaque and no fading, also when a notice had shown it.
     TimerCloseNoticeMark_.stop();
