@@ -122,7 +122,7 @@ class MainTrayDisplayTest : public QObject {
     // until it minimises it.
     for (int Try = 0; Try < 10 && !Main.isMinimized(); ++Try) {
       XDoTool({QStringLiteral("windowminimize"), QString::number(Main.winId())});
-      QTest::qWaitFor([&] { return Main.isMinimized(); }, 1000);
+      if (QTest::qWaitFor([&] { return Main.isMinimized(); }, 1000)) break;
     }
     QVERIFY(Main.isMinimized());
     QVERIFY(!Controller->isChecked());
