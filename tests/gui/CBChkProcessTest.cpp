@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -113,6 +114,47 @@ class CBChkProcessTest : public QObject {
     Keys("Return");  // the information box
     QTRY_VERIFY_WITH_TIMEOUT(WindowShown(QStringLiteral("Huevia Zari")), 10000);
     QVERIFY(!QFileInfo::exists(Config.path() + QStringLiteral("/Corvana/viridor/1.5/hvw.ini")));
+    App.kill();
+    App.waitForFinished(5000);
+  }
+
+  // However long the user stays in the first start's wizard, the main window
+  // then opens 20 pixels from the top and right of the work area, its frame
+  // counted.
+  void AfterALongWizardTheWindowOpensAtTheTopRight() {
+    QTemporaryDir Config;
+    QProcess App;
+    Start(App, Config.path());
+    QTRY_COMPARE_WITH_TIMEOUT(ActiveWindowName(), QStringLiteral("色覚異常タイプ判別"), 15000);
+    QTest::qWait(6000);
+    Keys("Escape");
+    QTRY_VERIFY_WITH_TIMEOUT(!WindowShown(QStringLiteral("色覚異常タイプ判別")), 10000);
+    QTest::qWait(300);
+    Keys("Return");  // the information box
+    QTRY_VERIFY_WITH_TIMEOUT(WindowShown(QStringLiteral("^Huevia Zari$")), 10000);
+    QTest::qWait(1500);  // as the window manager left it
+    QProcess Find;
+    Find.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Huevia Zari$"});
+    Find.waitForFinished(5000);
+    const QString Window = QString::fromLatin1(Find.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    // The client's place on the screen, as xwininfo tells it.
+    QProcess Info;
+    Info.start(QStringLiteral("xwininfo"), {"-id", Window});
+    Info.waitForFinished(5000);
+    QMap<QString, int> Geometry;
+    for (const QByteArray& Line : Info.readAllStandardOutput().split('\n'))
+      if (const int Colon = Line.indexOf(':'); Colon > 0) Geometry[QString::fromLatin1(Line.left(Colon).trimmed())] = Line.mid(Colon + 1).trimmed().toInt();
+    QProcess Extents;
+    Extents.start(QStringLiteral("xprop"), {"-id", Window, "_NET_FRAME_EXTENTS"});
+    Extents.waitForFinished(5000);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList Frame = QString::fromLatin1(Extents.readAllStandardOutput()).section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    QCOMPARE(Frame.size(), 4);
+    const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int OuterTop = Geometry.value(QStringLiteral("Absolute upper-left Y")) - Frame[2].trimmed().toInt();
+    const int OuterRight = Geometry.value(QStringLiteral("Absolute upper-left X")) + Geometry.value(QStringLiteral("Width")) + Frame[1].trimmed().toInt();
+    QCOMPARE(OuterTop, Work.top() + 20);
+    QCOMPARE(OuterRight, Work.left() + Work.width() - 20);
     App.kill();
     App.waitForFinished(5000);
   }

@@ -808,7 +808,6 @@ void TFormMain::changeEvent(QEvent* Event) {
 }
 
 void TFormMain::showEvent(QShowEvent*) {
-  ApplyPendingPosition(500);
   Action(QStringLiteral("ActionShowRadar"))->setChecked(true);
   if (FirstShow_) {
     FirstShowSetup();
@@ -817,6 +816,9 @@ void TFormMain::showEvent(QShowEvent*) {
     Show->setChecked(!Show->isChecked());
     ActionShowZidoFrameExecute();
   }
+  // After the first start's wizard, which may stay open for minutes before
+  // the window is on screen at all.
+  ApplyPendingPosition(500);
   StartColorInfoThread();
   TrayNotice_->ShowNormalIcon();
   Action(QStringLiteral("ActionShowZidoController"))->setChecked(true);
