@@ -458,6 +458,22 @@ class OptionDlgDisplayTest : public QObject {
     QVERIFY(!Dlg().SpeedButtonNoticeMarkPosSet().isChecked());
   }
 
+  // Each opening is centred on the screen, frame included, the first one of
+  // the run too, and none drifts from the one before.
+  void EveryOpeningIsCentredOnTheScreen() {
+    QList<QRect> Openings;
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(OpenAnd([&] {
+        QTest::qWait(300);  // framed by the window manager
+        Openings << Dlg().frameGeometry();
+        Dlg().ButtonCancel().click();
+      }));
+    const QPoint Centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const QRect& R : Openings)
+      QVERIFY2((R.center() - Centre).manhattanLength() <= 1,
+               qPrintable(QStringLiteral("opened at (%1, %2) %3 x %4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height())));
+  }
+
   void TheMarkIsDraggedIntoPlaceWhileTheDialogIsOpen() {
     QVERIFY(OpenAnd([&] {
       Dlg().PageControlOption().setCurrentIndex(2);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include "cvcheck/ui/CBChkWizDlg.h"
 #include "platform/Files.h"
 #include "platform/ImageFile.h"
+#include "platform/Screen.h"
 #include "platform/SettingsFile.h"
 #include "radar/ui/NoticeMarkArtwork.h"
 
@@ -446,11 +448,29 @@ bool TFormOptionDlg::Execute() {
   Host_.SetRadarActive(false);
   LoadSettingsToControls();
   PageControlOption_->setCurrentIndex(0);
+  CentreOnScreen();
   const bool Confirmed = exec() == QDialog::Accepted;
   // Saved in done(), so that a failed write keeps the dialog open.
   if (Confirmed) ApplySettings();
   Host_.SetRadarActive(RadarWasActive);
   return Confirmed;
+}
+
+void TFormOptionDlg::CentreOnScreen() {
+  // Frame included, on the monitor where the user just asked for it. Before
+  // its first showing the dialog has no frame yet: the frame the window
+  // manager gave another titled window of ours stands in. (Left to Qt, the
+  // first opening is placed without the frame and every later one where
+  // the last one was, one title bar lower.)
+  std::optional<QMargins> Frame = Windows::FrameExtents(*this);
+  for (QWidget* W : QApplication::topLevelWidgets()) {
+    if (Frame && Frame->top() > 0) break;
+    if (W != this && W->isVisible()) Frame = Windows::FrameExtents(*W);
+  }
+  adjustSize();
+  const QSize Outer = size().grownBy(Frame.value_or(QMargins()));
+  const QRect Work = Monitors::WorkAreaFor(QRect(QCursor::pos(), QSize(1, 1)));
+  move(Work.center() - QRect(QPoint(), Outer).center());
 }
 
 void TFormOptionDlg::LoadSettingsToControls() {
