@@ -35,24 +35,6 @@ using namespace hv;
 
 namespace {
 
-// Device pixel (x, y) of the whole X screen, x and y below 4096: red and
-// green the low bytes, blue the high nibbles.
-QRgb Inverted(QRgb C) { return qRgb(255 - qRed(C), 255 - qGreen(C), 255 - qBlue(C)); }
-
-// Turns every colour into its opposite: a shown picture is then told apart
-// from the screen under it, and a conversion that ran is seen.
-class TInvertFilter : public TCustomFilter {
- public:
-  std::string_view ClassName() const override { return "TInvertFilter"; }
-  void ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int FirstRow, int EndRow) const override {
-    for (int y = FirstRow; y < EndRow; ++y)
-      for (int x = 0; x < Src.Width(); ++x) {
-        const TPixel24 P = Src.ScanLine(y)[x];
-        Dst.ScanLine(y)[x] = TPixel24{std::uint8_t(255 - P.B), std::uint8_t(255 - P.G), std::uint8_t(255 - P.R)};
-      }
-  }
-};
-
 class THost : public IZidoHost {
  public:
   TCustomFilter* Filter = nullptr;
@@ -73,17 +55,6 @@ QPoint ToDevice(QPoint Logical) {
   return O + (QPointF(Logical - O) * S->devicePixelRatio()).toPoint();
 }
 
-// Where a window's top-left pixel is on the X screen, from the X server.
-QPoint DeviceOrigin(const QWidget& W) {
-  auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* C = X11->connection();
-  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-  auto* R = xcb_translate_coordinates_reply(C, xcb_translate_coordinates(C, xcb_window_t(W.winId()), Root, 0, 0), nullptr);
-  const QPoint P = R ? QPoint(R->dst_x, R->dst_y) : QPoint(-1, -1);
-  free(R);
-  return P;
-}
-
 QPoint DevicePointer() {
   QProcess P;
   P.start(QStringLiteral("xdotool"), {"getmouselocation", "--shell"});
@@ -99,14 +70,6 @@ QPoint DevicePointer() {
 void Xdo(const QStringList& Args) { QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), Args), 0); }
 QStringList MoveTo(QPoint Device) { return {"mousemove", QString::number(Device.x()), QString::number(Device.y())}; }
 
-// The device pixels of Screen as they are now on the display.
-QImage ScreenShot(QScreen* S) {
-  QImage I = S->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  I.setDevicePixelRatio(1);
-  return I;
-}
-
-
 }  // namespace
 
 class DpiDisplayTest : public QObject {
@@ -121,10 +84,8 @@ class DpiDisplayTest : public QObject {
   // left drag, at Percent; the view frame is shown when this returns.
   void Capture(QScreen* Monitor, int Percent, QPoint Offset = {}) {
     const QPoint Middle = Monitor->geometry().center();
-    // To a monitor of another scale only while hidden, as the program
-    // places it after a capture: a shown window moved there by the program
-    // keeps its old device size.
-    if (Zido->isVisible() && Zido->devicePixelRatioF() != Monitor->devicePixelRatio()) Zido->hide();
+    // The view frame stays shown when it changes monitor and zoom: it
+    // follows the new monitor's scale as it is.
     Cap->SetMagnification(Percent);
     QCOMPARE(Cap->Magnification(), Percent);
     Zido->PlaceAt(Middle - QPoint(60, 40));

@@ -89,8 +89,19 @@ TFormZidoFrame01::TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, Q
   setAccessibleName(QStringLiteral("ビューフレーム"));
   // The view frame is never the active window; its hint shows all the same.
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  resize(183, 147);
+  Wanted_ = QSize(183, 147);
+  resize(Wanted_);
   move(Monitors::PrimaryBounds().center() - rect().center());
+}
+
+void TFormZidoFrame01::SetImageWidth(int W) {
+  Wanted_.setWidth(W + 2 * FrameLine);
+  resize(Wanted_);
+}
+
+void TFormZidoFrame01::SetImageHeight(int H) {
+  Wanted_.setHeight(H + 2 * (FrameLine + Band));
+  resize(Wanted_);
 }
 
 QPoint TFormZidoFrame01::ImageCentre() const {
@@ -170,6 +181,45 @@ void TFormZidoFrame01::showEvent(QShowEvent*) {
     FirstShow_ = false;
     DrawUsageText();
   }
+  FollowScaleSoon();
+}
+
+bool TFormZidoFrame01::event(QEvent* Event) {
+  // Another monitor: moved there by the window manager or by the user, or
+  // shown there for the first time.
+  if (Event->type() == QEvent::ScreenChangeInternal) FollowScaleSoon();
+  return QWidget::event(Event);
+}
+
+void TFormZidoFrame01::resizeEvent(QResizeEvent*) {
+  if (size() != Wanted_) FollowScaleSoon();
+}
+
+void TFormZidoFrame01::FollowScaleSoon() {
+  // Once the change of monitor has been taken in whole: Qt reports the new
+  // monitor and the window's geometry at its scale one after the other, and
+  // the position is only right in logical pixels after both.
+  if (FollowPending_) return;
+  FollowPending_ = true;
+  QTimer::singleShot(0, this, &TFormZidoFrame01::FollowScale);
+}
+
+void TFormZidoFrame01::FollowScale() {
+  FollowPending_ = false;
+  if (windowHandle() == nullptr) return;
+  const qreal Ratio = windowHandle()->devicePixelRatio();
+  if (size() == Wanted_) {
+    AskedRatio_ = 0;
+  } else if (Ratio != AskedRatio_ || Wanted_ != AskedSize_) {
+    // The window system kept the device size of the old monitor: the same
+    // logical size again, in the new monitor's device pixels, where the
+    // window is now. Asked once per scale, so that a window system that
+    // will not have it cannot make this go round for ever.
+    AskedRatio_ = Ratio;
+    AskedSize_ = Wanted_;
+    windowHandle()->setGeometry(QRect(windowHandle()->position(), Wanted_));
+  }
+  update();
 }
 
 void TFormZidoFrame01::RebuildSkin() {
@@ -179,7 +229,7 @@ void TFormZidoFrame01::RebuildSkin() {
   // The shape comes from the skin before the picture goes in, so that black
   // pixels of the picture never cut holes into the window; the picture area
   // belongs to the shape whatever the artwork around it holds.
-  setMask(RegionFromBitmap(Shape, PartKey_) + QRegion(ImageRect()));
+  SetWindowShape(*this, RegionFromBitmap(Shape, PartKey_) + QRegion(ImageRect()), ShapeRatio_);
 }
 
 void TFormZidoFrame01::PaintSkin(QImage& Into) {

@@ -47,8 +47,8 @@ class TFormZidoFrame01 : public QWidget {
  public:
   TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, QWidget* Parent = nullptr);
 
-  void SetImageWidth(int W) { resize(W + 2 * ZidoFrameGeometry::FrameLine, height()); }
-  void SetImageHeight(int H) { resize(width(), H + 2 * (ZidoFrameGeometry::FrameLine + ZidoFrameGeometry::Band)); }
+  void SetImageWidth(int W);
+  void SetImageHeight(int H);
   void CenterOn(QPoint ScreenPoint);
   void PlaceAt(QPoint ScreenPoint);
   // Moves the window, size unchanged, back inside the monitor that holds
@@ -73,6 +73,8 @@ class TFormZidoFrame01 : public QWidget {
   void Grabbed();
 
  protected:
+  bool event(QEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void showEvent(QShowEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
@@ -84,6 +86,8 @@ class TFormZidoFrame01 : public QWidget {
  private:
   void RebuildSkin();
   void MoveTo(QPoint TopLeft);
+  void FollowScaleSoon();
+  void FollowScale();
   void PaintSkin(QImage& Into);
   void DrawUsageText();
 
@@ -98,6 +102,14 @@ class TFormZidoFrame01 : public QWidget {
   bool RightDrag_ = false;
   QPoint DownCursor_, DownPos_;
   bool FirstShow_ = true;
+  // The logical size the program gave the window: the window system may
+  // hand back another one when the window changes to a monitor of another
+  // scale (it keeps the device size), and then it is asked for this again.
+  QSize Wanted_;
+  bool FollowPending_ = false;
+  qreal AskedRatio_ = 0;
+  QSize AskedSize_;
+  qreal ShapeRatio_ = 0;  // the scale the window shape last went out at
 };
 
 }  // namespace hv
