@@ -4,16 +4,19 @@
 // its own x and y (low bytes in red and green, the high nibbles in blue), so
 // a screenshot or a grab says exactly which source pixel each pixel shows.
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <xcb/xcb.h>
 
 #include "colour/Bitmap24.h"
@@ -155,4 +158,41 @@ inline bool ShowsCode(QScreen* S, const QRect& DeviceArea) {
     for (int x = DeviceArea.left(); x <= DeviceArea.right(); ++x)
       if (!Shot.rect().contains(x - O.x(), y - O.y()) || Decode(Shot.pixel(x - O.x(), y - O.y())) != QPoint(x, y)) return false;
   return true;
+}
+
+// Polls Check until it finds nothing wrong; what it found last otherwise.
+// For what the window system and the window manager do in their own time.
+inline QString SettlesWithin(int Milliseconds, const std::function<QString()>& Check) {
+  QDeadlineTimer Deadline(Milliseconds);
+  QString Faults;
+  do {
+    Faults = Check();
+    if (Faults.isEmpty()) return Faults;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+  } while (!Deadline.hasExpired());
+  return Faults;
+}
+
+// Where a top-level window is on the X server, if that is not where Qt has
+// it: its corner on the device pixel of its logical corner (a monitor's
+// corner is not scaled), its device size its logical size at its monitor's
+// scale. Empty once the window system and the window manager agree.
+inline QString PlacementFaults(const QWidget& W) {
+  QScreen* S = W.screen();
+  const qreal R = S->devicePixelRatio();
+  if (W.devicePixelRatioF() != R) return QStringLiteral("drawn at scale %1 on a monitor of scale %2").arg(W.devicePixelRatioF()).arg(R);
+  const QPoint O = S->geometry().topLeft();
+  const QPoint WantCorner = O + (QPointF(W.pos() - O) * R).toPoint();
+  const QPoint Corner = DeviceOrigin(W);
+  const QSize WantSize = (QSizeF(W.size()) * R).toSize(), Size = DeviceSize(W);
+  // At a fractional scale Qt may round the device size either way.
+  const int Slack = R == std::floor(R) ? 0 : 1;
+  if ((Corner - WantCorner).manhattanLength() > 1 || std::abs(Size.width() - WantSize.width()) > Slack ||
+      std::abs(Size.height() - WantSize.height()) > Slack)
+    return QStringLiteral("at (%1, %2) %3 x %4 on the X screen, not (%5, %6) %7 x %8")
+        .arg(Corner.x()).arg(Corner.y()).arg(Size.width()).arg(Size.height())
+        .arg(WantCorner.x()).arg(WantCorner.y()).arg(WantSize.width()).arg(WantSize.height());
+  return {};
 }

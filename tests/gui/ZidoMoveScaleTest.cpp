@@ -5,7 +5,6 @@
 // pixel by device pixel: at 100 % one grabbed pixel is one pixel of the
 // monitor, at 200 % a block of 2 x 2, and the frame keeps its logical size.
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -41,18 +40,6 @@ std::pair<QScreen*, QScreen*> MonitorsOneAndOther() {
   QScreen *One = nullptr, *Other = nullptr;
   for (QScreen* S : QGuiApplication::screens()) (S->devicePixelRatio() == 1 ? One : Other) = S;
   return {One, Other};
-}
-
-// Polls Check until it finds nothing wrong; what it found last otherwise.
-QString SettlesWithin(int Milliseconds, const std::function<QString()>& Check) {
-  QDeadlineTimer Deadline(Milliseconds);
-  QString Faults;
-  do {
-    Faults = Check();
-    if (Faults.isEmpty()) return Faults;
-    QTest::qWait(50);
-  } while (!Deadline.hasExpired());
-  return Faults;
 }
 
 // Everything wrong with the shown view frame on the monitor it is on now:

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
 
 #include "filters/ui/GraphicsEx.h"
 #include "filters/HvFilter.h"
@@ -129,8 +131,13 @@ void TFormZidoFrame01::MoveTo(QPoint TopLeft) {
   QScreen* Target = QGuiApplication::screenAt(Bounds.center());
   if (windowHandle() != nullptr && Target != nullptr && Target != windowHandle()->screen() &&
       Target->devicePixelRatio() != windowHandle()->screen()->devicePixelRatio()) {
+    HandingOver_ = true;
     windowHandle()->setScreen(Target);
     windowHandle()->setGeometry(Bounds);
+    HandingOver_ = false;
+    move(TopLeft);
+    FollowScaleSoon();
+    return;
   }
   move(TopLeft);
 }
@@ -184,40 +191,75 @@ void TFormZidoFrame01::showEvent(QShowEvent*) {
   FollowScaleSoon();
 }
 
+void TFormZidoFrame01::resizeEvent(QResizeEvent*) {
+  // A size nobody here asked for: the window system's, read at a scale it
+  // was not meant for.
+  if (isVisible() && size() != Wanted_) FollowScaleSoon();
+}
+
 bool TFormZidoFrame01::event(QEvent* Event) {
-  // Another monitor: moved there by the window manager or by the user, or
-  // shown there for the first time.
-  if (Event->type() == QEvent::ScreenChangeInternal) FollowScaleSoon();
+  // Another monitor while shown: moved there by the window manager or by
+  // the user. (The program's own moves hand the window over themselves.)
+  if (Event->type() == QEvent::ScreenChangeInternal && isVisible() && !HandingOver_) FollowScaleSoon();
   return QWidget::event(Event);
 }
 
-void TFormZidoFrame01::resizeEvent(QResizeEvent*) {
-  if (size() != Wanted_) FollowScaleSoon();
-}
-
 void TFormZidoFrame01::FollowScaleSoon() {
-  // Once the change of monitor has been taken in whole: Qt reports the new
-  // monitor and the window's geometry at its scale one after the other, and
-  // the position is only right in logical pixels after both.
   if (FollowPending_) return;
   FollowPending_ = true;
-  QTimer::singleShot(0, this, &TFormZidoFrame01::FollowScale);
+  FollowTries_ = MaxFollowTries;
+  Settling_ = std::nullopt;
+  QTimer::singleShot(FollowPause, this, &TFormZidoFrame01::FollowScale);
 }
 
 void TFormZidoFrame01::FollowScale() {
+  // Judged by where the window system has the window, once that has stayed
+  // the same for a moment: on its way to a monitor, and while the window
+  // manager takes a window in, both Qt and the server report passing states
+  // (the corner of the screen, a monitor already left, a size read at the
+  // wrong scale), and answering those would move the window away.
   FollowPending_ = false;
-  if (windowHandle() == nullptr) return;
-  const qreal Ratio = windowHandle()->devicePixelRatio();
-  if (size() == Wanted_) {
-    AskedRatio_ = 0;
-  } else if (Ratio != AskedRatio_ || Wanted_ != AskedSize_) {
-    // The window system kept the device size of the old monitor: the same
-    // logical size again, in the new monitor's device pixels, where the
-    // window is now. Asked once per scale, so that a window system that
-    // will not have it cannot make this go round for ever.
-    AskedRatio_ = Ratio;
-    AskedSize_ = Wanted_;
-    windowHandle()->setGeometry(QRect(windowHandle()->position(), Wanted_));
+  if (windowHandle() == nullptr || !isVisible()) return;
+  const std::optional<QRect> Device = Windows::DeviceGeometry(*this);
+  if (!Device) return;
+  if (Settling_ != Device) {
+    Settling_ = Device;
+    if (FollowTries_-- > 0) {
+      FollowPending_ = true;
+      QTimer::singleShot(FollowPause, this, &TFormZidoFrame01::FollowScale);
+    }
+    return;
+  }
+  QScreen* Holder = QGuiApplication::screenAt(Monitors::LogicalPoint(Device->center()));
+  if (Holder == nullptr) return;
+  const qreal Ratio = Holder->devicePixelRatio();
+  const QSize Want = (QSizeF(Wanted_) * Ratio).toSize();
+  const int Slack = Ratio == std::floor(Ratio) ? 0 : 1;  // Qt may round a fractional size either way
+  const bool DeviceRight = std::abs(Device->width() - Want.width()) <= Slack && std::abs(Device->height() - Want.height()) <= Slack;
+  const bool QtRight = windowHandle()->screen() == Holder && size() == Wanted_;
+  if (DeviceRight && QtRight) {
+    Asks_ = 0;
+  } else if (Asks_ < MaxAsks) {
+    // Either the window system kept the device size of the old monitor, or
+    // Qt took one of the passing states for the last word (another monitor,
+    // a size read at the wrong scale). The window goes to the monitor it is
+    // on, with its logical size in that monitor's device pixels, where it
+    // is; then it is looked at once more. Asked a few times at most, so
+    // that a window system that will not have it cannot make this go round
+    // for ever.
+    ++Asks_;
+    if (windowHandle()->screen() != Holder) {
+      HandingOver_ = true;
+      windowHandle()->setScreen(Holder);
+      HandingOver_ = false;
+    }
+    const QRect Right(Monitors::LogicalPoint(Device->topLeft()), Wanted_);
+    // A request for the geometry the window system has already changes
+    // nothing there and tells Qt nothing: one logical pixel more first, so
+    // that Qt hears the right geometry back.
+    if (DeviceRight) windowHandle()->setGeometry(Right.adjusted(0, 0, 0, 1));
+    windowHandle()->setGeometry(Right);
+    FollowScaleSoon();
   }
   update();
 }

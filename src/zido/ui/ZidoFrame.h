@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 
 #include "colour/Bitmap24.h"
 
@@ -107,8 +108,13 @@ class TFormZidoFrame01 : public QWidget {
   // scale (it keeps the device size), and then it is asked for this again.
   QSize Wanted_;
   bool FollowPending_ = false;
-  qreal AskedRatio_ = 0;
-  QSize AskedSize_;
+  static constexpr int MaxFollowTries = 40;
+  static constexpr int FollowPause = 100;  // milliseconds between two looks
+  int FollowTries_ = MaxFollowTries;
+  std::optional<QRect> Settling_;  // where the window system had it at the last look
+  bool HandingOver_ = false;  // MoveTo is handing the window to another monitor
+  static constexpr int MaxAsks = 3;
+  int Asks_ = 0;  // geometry requests since the window was last seen right
   qreal ShapeRatio_ = 0;  // the scale the window shape last went out at
 };
 
