@@ -161,22 +161,36 @@ class ZidoMoveScaleTest : public QObject {
 
   // Never shown before, placed on a monitor whose scale differs from the
   // primary's and shown there: its logical size at that monitor's scale.
+  // Also when its native window was made beforehand, on the primary where
+  // the frame starts (as anything asking for its window id does): then the
+  // window system hands back the size worked out at the primary's scale.
+  void AFrameFirstShownOffThePrimaryHasItsLogicalSize_data() {
+    QTest::addColumn<bool>("NativeFirst");
+    QTest::addColumn<int>("Percent");
+    for (bool NativeFirst : {false, true})
+      for (int Percent : {100, 200})
+        QTest::addRow("%s, %d %%", NativeFirst ? "native window made first" : "plain", Percent) << NativeFirst << Percent;
+  }
+
   void AFrameFirstShownOffThePrimaryHasItsLogicalSize() {
+    QFETCH(bool, NativeFirst);
+    QFETCH(int, Percent);
     QScreen* Primary = QGuiApplication::primaryScreen();
     QScreen* Elsewhere = nullptr;
     for (QScreen* S : QGuiApplication::screens())
       if (S->devicePixelRatio() != Primary->devicePixelRatio()) Elsewhere = S;
     if (Elsewhere == nullptr) QSKIP("needs a monitor whose scale differs from the primary's");
-    for (int Percent : {100, 200}) {
-      THost Host;
-      Host.Filter = &Invert;
-      TFormCapFrame01 Cap;
-      Host.Cap = &Cap;
-      TFormZidoFrame01 Zido(Host, Cap);
-      Cap.SetZidoFrame(&Zido);
-      ShowGrabbedOn(Elsewhere, Percent, Cap, Zido);
-      if (QTest::currentTestFailed()) return;
+    THost Host;
+    Host.Filter = &Invert;
+    TFormCapFrame01 Cap;
+    Host.Cap = &Cap;
+    TFormZidoFrame01 Zido(Host, Cap);
+    Cap.SetZidoFrame(&Zido);
+    if (NativeFirst) {
+      Zido.winId();
+      QCOMPARE(Zido.windowHandle()->screen(), Primary);
     }
+    ShowGrabbedOn(Elsewhere, Percent, Cap, Zido);
   }
 
   // The capture frame follows the pointer across the seam during a drag.
