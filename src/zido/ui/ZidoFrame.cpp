@@ -129,8 +129,10 @@ void TFormZidoFrame01::MoveTo(QPoint TopLeft) {
   // window system would otherwise keep the old device size.
   const QRect Bounds(TopLeft, size());
   QScreen* Target = QGuiApplication::screenAt(Bounds.center());
+  // Scaled monitors of the same ratio as well: Qt works out a scaled
+  // window's place from its monitor's corner.
   if (windowHandle() != nullptr && Target != nullptr && Target != windowHandle()->screen() &&
-      Target->devicePixelRatio() != windowHandle()->screen()->devicePixelRatio()) {
+      (Target->devicePixelRatio() != windowHandle()->screen()->devicePixelRatio() || Target->devicePixelRatio() != 1)) {
     HandingOver_ = true;
     windowHandle()->setScreen(Target);
     windowHandle()->setGeometry(Bounds);
@@ -236,7 +238,8 @@ void TFormZidoFrame01::FollowScale() {
   const QSize Want = (QSizeF(Wanted_) * Ratio).toSize();
   const int Slack = Ratio == std::floor(Ratio) ? 0 : 1;  // Qt may round a fractional size either way
   const bool DeviceRight = std::abs(Device->width() - Want.width()) <= Slack && std::abs(Device->height() - Want.height()) <= Slack;
-  const bool QtRight = windowHandle()->screen() == Holder && size() == Wanted_;
+  const QPoint Corner = Monitors::LogicalPoint(Device->topLeft());
+  const bool QtRight = windowHandle()->screen() == Holder && size() == Wanted_ && (pos() - Corner).manhattanLength() <= 1;
   if (DeviceRight && QtRight) {
     Asks_ = 0;
   } else if (Asks_ < MaxAsks) {
@@ -253,7 +256,7 @@ void TFormZidoFrame01::FollowScale() {
       windowHandle()->setScreen(Holder);
       HandingOver_ = false;
     }
-    const QRect Right(Monitors::LogicalPoint(Device->topLeft()), Wanted_);
+    const QRect Right(Corner, Wanted_);
     // A request for the geometry the window system has already changes
     // nothing there and tells Qt nothing: one logical pixel more first, so
     // that Qt hears the right geometry back.
