@@ -205,6 +205,26 @@ class TScaleFollower : public QObject {
 
 void FollowMonitorScale(QWidget& Window) { Window.installEventFilter(new TScaleFollower(Window)); }
 
+std::optional<QRect> DeviceGeometry(const QWidget& Window) {
+#ifdef Q_OS_UNIX
+  auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (X11 == nullptr || Window.windowHandle() == nullptr || !Window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  xcb_connection_t* C = X11->connection();
+  const auto Id = static_cast<xcb_window_t>(Window.windowHandle()->winId());
+  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+  xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(C, xcb_get_geometry(C, Id), nullptr);
+  xcb_translate_coordinates_reply_t* T = xcb_translate_coordinates_reply(C, xcb_translate_coordinates(C, Id, Root, 0, 0), nullptr);
+  std::optional<QRect> Out;
+  if (G != nullptr && T != nullptr) Out = QRect(T->dst_x, T->dst_y, G->width, G->height);
+  std::free(G);
+  std::free(T);
+  return Out;
+#else
+  (void)Window;
+  return std::nullopt;
+#endif
+}
+
 }  // namespace Windows
 
 namespace Cursor {

@@ -67,6 +67,11 @@ std::optional<QMargins> FrameExtents(const QWidget& Window);
 // with an empty margin. (Moves the program makes itself need nothing: Qt
 // sizes the window for the monitor it is moved to.)
 void FollowMonitorScale(QWidget& Window);
+// Where the window system has Window now (its client area, in device
+// pixels of the whole X screen), asked of the server itself: Qt's own
+// geometry lags behind while the window system's notices are on their way.
+// Nothing for a window not created yet or away from X11.
+std::optional<QRect> DeviceGeometry(const QWidget& Window);
 }  // namespace Windows
 
 namespace Cursor {

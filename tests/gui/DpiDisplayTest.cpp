@@ -35,24 +35,6 @@ using namespace hv;
 
 namespace {
 
-// Device pixel (x, y) of the whole X screen, x and y below 4096: red and
-// green the low bytes, blue the high nibbles.
-QRgb Inverted(QRgb C) { return qRgb(255 - qRed(C), 255 - qGreen(C), 255 - qBlue(C)); }
-
-// Turns every colour into its opposite: a shown picture is then told apart
-// from the screen under it, and a conversion that ran is seen.
-class TInvertFilter : public TCustomFilter {
- public:
-  std::string_view ClassName() const override { return "TInvertFilter"; }
-  void ConvertRows(TConstBitmap24View Src, TBitmap24View Dst, int FirstRow, int EndRow) const override {
-    for (int y = FirstRow; y < EndRow; ++y)
-      for (int x = 0; x < Src.Width(); ++x) {
-        const TPixel24 P = Src.ScanLine(y)[x];
-        Dst.ScanLine(y)[x] = TPixel24{std::uint8_t(255 - P.B), std::uint8_t(255 - P.G), std::uint8_t(255 - P.R)};
-      }
-  }
-};
-
 class THost : public IZidoHost {
  public:
   TCustomFilter* Filter = nullptr;
@@ -73,17 +55,6 @@ QPoint ToDevice(QPoint Logical) {
   return O + (QPointF(Logical - O) * S->devicePixelRatio()).toPoint();
 }
 
-// Where a window's top-left pixel is on the X screen, from the X server.
-QPoint DeviceOrigin(const QWidget& W) {
-  auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* C = X11->connection();
-  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-  auto* R = xcb_translate_coordinates_reply(C, xcb_translate_coordinates(C, xcb_window_t(W.winId()), Root, 0, 0), nullptr);
-  const QPoint P = R ? QPoint(R->dst_x, R->dst_y) : QPoint(-1, -1);
-  free(R);
-  return P;
-}
-
 QPoint DevicePointer() {
   QProcess P;
   P.start(QStringLiteral("xdotool"), {"getmouselocation", "--shell"});
@@ -99,14 +70,6 @@ QPoint DevicePointer() {
 void Xdo(const QStringList& Args) { QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), Args), 0); }
 QStringList MoveTo(QPoint Device) { return {"mousemove", QString::number(Device.x()), QString::number(Device.y())}; }
 
-// The device pixels of Screen as they are now on the display.
-QImage ScreenShot(QScreen* S) {
-  QImage I = S->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  I.setDevicePixelRatio(1);
-  return I;
-}
-
-
 }  // namespace
 
 class DpiDisplayTest : public QObject {
@@ -118,29 +81,50 @@ class DpiDisplayTest : public QObject {
   std::unique_ptr<TFormZidoFrame01> Zido;
 
   // A capture of 120 x 90 (logical) in the middle of Monitor with a real
-  // left drag, at Percent; the view frame is shown when this returns.
+  // left drag, at Percent; the view frame is shown when this returns. Each
+  // step waits for what it needs: the window where the program put it, the
+  // capture frame holding the pointer, the capture frame at the release
+  // point; fixed pauses lose the race on a busy machine.
   void Capture(QScreen* Monitor, int Percent, QPoint Offset = {}) {
     const QPoint Middle = Monitor->geometry().center();
-    // To a monitor of another scale only while hidden, as the program
-    // places it after a capture: a shown window moved there by the program
-    // keeps its old device size.
-    if (Zido->isVisible() && Zido->devicePixelRatioF() != Monitor->devicePixelRatio()) Zido->hide();
+    // Onto a monitor of another scale only while hidden. A shown frame that
+    // the program moves there lands right on the X server, but now and then
+    // Qt keeps a position and size read at the old scale (the move tests
+    // check the frame moved while shown, by the program and by the window
+    // manager).
+    if (Zido->isVisible() && Zido->devicePixelRatioF() != Monitor->devicePixelRatio()) {
+      Zido->hide();
+      QTRY_VERIFY(!Zido->windowHandle()->isExposed());
+    }
     Cap->SetMagnification(Percent);
     QCOMPARE(Cap->Magnification(), Percent);
     Zido->PlaceAt(Middle - QPoint(60, 40));
     Zido->show();
     Zido->raise();
     QVERIFY(QTest::qWaitForWindowExposed(Zido.get()));
-    QTest::qWait(300);
+    QTRY_COMPARE(Zido->screen(), Monitor);
+    // Where the program put it, on the X server too, before it is pressed.
+    const QString Placed = SettlesWithin(5000, [&] { return PlacementFaults(*Zido); });
+    if (!Placed.isEmpty()) qWarning().noquote() << "view frame before the press:" << Placed;
     QSignalSpy Grabbed(Zido.get(), &TFormZidoFrame01::Grabbed);
     const QPoint Press = Zido->pos() + Zido->ImageCentre();
-    Xdo(MoveTo(ToDevice(Press)) << "mousedown" << "1");
+    Xdo(MoveTo(ToDevice(Press)));
+    QTRY_COMPARE(QWidget::mouseGrabber() == nullptr && Zido->underMouse(), true);
+    Xdo({"mousedown", "1"});
     QTRY_VERIFY(Cap->isVisible());
-    QTest::qWait(200);
-    Xdo(MoveTo(ToDevice(Middle + Offset)) << "sleep" << "0.2" << "mouseup" << "1");
-    QVERIFY(Grabbed.wait(5000));
+    // The capture frame follows the pointer once it holds it.
+    QTRY_COMPARE(QWidget::mouseGrabber(), static_cast<QWidget*>(Cap.get()));
+    const QPoint To = Middle + Offset;
+    Xdo(MoveTo(ToDevice(To)));
+    QTRY_VERIFY2((Cap->GetCaptureCenter() - To).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("the capture centre is (%1, %2), the pointer at (%3, %4)")
+                                .arg(Cap->GetCaptureCenter().x()).arg(Cap->GetCaptureCenter().y()).arg(To.x()).arg(To.y())));
+    Xdo({"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(Grabbed.count(), 1, 5000);
     QVERIFY(QTest::qWaitForWindowExposed(Zido.get()));
-    QTest::qWait(400);
+    QTRY_COMPARE(Zido->screen(), Monitor);
+    const QString Shown = SettlesWithin(5000, [&] { return PlacementFaults(*Zido); });
+    if (!Shown.isEmpty()) qWarning().noquote() << "view frame after the capture:" << Shown;
   }
 
   // Every grabbed pixel: the capture area's device pixels, each once, in order.
@@ -164,53 +148,27 @@ class DpiDisplayTest : public QObject {
   }
 
   // Every shown pixel of the picture: grabbed pixel (x, y), converted, at
-  // device pixel (x, y) x Percent / 100 of the image rectangle.
-  void CheckShown(QScreen* Monitor, int Percent) {
+  // device pixel (x, y) x Percent / 100 of the image rectangle, which it
+  // fills; and the frame keeps its logical size (its left line 5 logical
+  // pixels, dark with a yellow middle line). Empty when all is right.
+  QString ShownFaults(QScreen* Monitor, int Percent) {
     const TBitmap24& Source = Zido->SourceBitmap();
-    const QImage Shot = ScreenShot(Monitor);
-    const QPoint MonitorOrigin = Monitor->geometry().topLeft();
     const qreal R = Zido->devicePixelRatioF();
-    QCOMPARE(R, Monitor->devicePixelRatio());  // the view frame follows its monitor
-    const QPoint Window = DeviceOrigin(*Zido) - MonitorOrigin;
+    if (R != Monitor->devicePixelRatio()) return QStringLiteral("the view frame does not follow its monitor's scale");
+    const QImage Shot = ScreenShot(Monitor);
+    const QPoint Window = DeviceOrigin(*Zido) - Monitor->geometry().topLeft();
     const QRect Image = Zido->ImageRect();
-    // The image rectangle on screen, and the part of it the picture fills.
     const QRect DeviceImage(Window + (QPointF(Image.topLeft()) * R).toPoint(),
                             Window + (QPointF(Image.bottomRight() + QPoint(1, 1)) * R).toPoint() - QPoint(1, 1));
-    const QRect Picture = QRect(DeviceImage.topLeft(), QSize(Source.Width(), Source.Height()) * Percent / 100).intersected(DeviceImage);
-    QVERIFY2(DeviceImage.width() - Picture.width() <= 1 && DeviceImage.height() - Picture.height() <= 1,
-             "the picture fills the image rectangle");
-    QVERIFY(Shot.rect().contains(Picture));
-    const QPoint First = Decode(qRgb(Source.Pixel(0, 0).R, Source.Pixel(0, 0).G, Source.Pixel(0, 0).B));
-    const int Step = Percent / 100;
-    int Wrong = 0;
-    QString FirstWrong;
-    for (int y = Picture.top(); y <= Picture.bottom(); ++y)
-      for (int x = Picture.left(); x <= Picture.right(); ++x) {
-        const QPoint Shown = Decode(Inverted(Shot.pixel(x, y)));
-        const QPoint Want = First + QPoint((x - Picture.left()) / Step, (y - Picture.top()) / Step);
-        if (Shown != Want && Wrong++ == 0)
-          FirstWrong = QStringLiteral("screen (%1, %2) shows (%3, %4), not (%5, %6)")
-                           .arg(x).arg(y).arg(Shown.x()).arg(Shown.y()).arg(Want.x()).arg(Want.y());
-      }
+    const QSize Picture = QSize(Source.Width(), Source.Height()) * Percent / 100;
+    if (Picture.width() < DeviceImage.width() - 1 || Picture.height() < DeviceImage.height() - 1)
+      return QStringLiteral("the picture does not fill the image rectangle");
+    QString Faults = ViewPictureFaults(Shot, DeviceImage, QRect(), Source, Percent);
     // HV_DPI_SHOTS=folder keeps what was checked, to look at.
     if (qEnvironmentVariableIsSet("HV_DPI_SHOTS"))
-      Shot.copy(Picture.adjusted(-40, -40, 40, 40)).save(qEnvironmentVariable("HV_DPI_SHOTS") + QStringLiteral("/shown-%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
-    QVERIFY2(Wrong == 0, qPrintable(QString::number(Wrong) + QStringLiteral(" pixels wrong; ") + FirstWrong));
-  }
-
-  // The frame keeps its logical size: the left line is 5 logical pixels,
-  // dark with a yellow middle line (logical column 2).
-  void CheckFrameLine(QScreen* Monitor) {
-    const QImage Shot = ScreenShot(Monitor);
-    const qreal R = Zido->devicePixelRatioF();
-    const QPoint Window = DeviceOrigin(*Zido) - Monitor->geometry().topLeft();
-    const int Row = Window.y() + int((Zido->ImageRect().top() + 20) * R);
-    const QRgb Dark = qRgb(0x30, 0x34, 0x3c), Yellow = qRgb(0xff, 0xd2, 0x1f);
-    const int Last = int(std::floor(5 * R)) - 1;
-    QCOMPARE(Shot.pixel(Window.x(), Row), Dark);
-    QCOMPARE(Shot.pixel(Window.x() + int(std::floor(2 * R)), Row), Yellow);
-    QCOMPARE(Shot.pixel(Window.x() + int(std::floor(3 * R)) - 1, Row), Yellow);
-    QCOMPARE(Shot.pixel(Window.x() + Last, Row), Dark);
+      Shot.copy(DeviceImage.adjusted(-40, -40, 40, 40)).save(qEnvironmentVariable("HV_DPI_SHOTS") + QStringLiteral("/shown-%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
+    if (Faults.isEmpty()) Faults = FrameLineFaults(Shot, Window, Window.y() + int((Image.top() + 20) * R), R);
+    return Faults;
   }
 
  private slots:
@@ -246,8 +204,10 @@ class DpiDisplayTest : public QObject {
     Capture(S, Percent, QPoint(7, 5));
     if (QTest::currentTestFailed()) return;
     CheckGrab(S);
-    CheckShown(S, Percent);
-    CheckFrameLine(S);
+    if (QTest::currentTestFailed()) return;
+    // The picture reaches the screen in the window system's own time.
+    const QString Faults = SettlesWithin(5000, [&] { return ShownFaults(S, Percent); });
+    QVERIFY2(Faults.isEmpty(), qPrintable(Faults));
   }
 
   // A capture that straddles the boundary between two monitors side by
@@ -281,33 +241,39 @@ class DpiDisplayTest : public QObject {
   void ALeftDragAfterARightDragStartsUnderThePointer() {
     QScreen* S = QGuiApplication::primaryScreen();
     Capture(S, 100);
+    if (QTest::currentTestFailed()) return;
     const QPoint Was = Zido->pos();
     const QPoint From = Zido->pos() + Zido->ImageCentre();
-    // Each step given time to arrive: on a busy machine a move that
-    // overtakes the press is no drag at all.
+    // Each step waits until the program has taken in the one before: a move
+    // that overtakes the press is no drag at all.
     Xdo(MoveTo(ToDevice(From)));
-    QTest::qWait(300);
+    QTRY_VERIFY(Zido->underMouse());
     Xdo({"mousedown", "3"});
-    QTest::qWait(300);
-    Xdo(MoveTo(ToDevice(From + QPoint(-30, 20))));
-    QTest::qWait(150);
-    Xdo(MoveTo(ToDevice(From + QPoint(-60, 40))));
-    QTest::qWait(300);
+    QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::RightButton);
+    for (QPoint Step : {QPoint(-30, 20), QPoint(-60, 40)}) {
+      Xdo(MoveTo(ToDevice(From + Step)));
+      QTRY_COMPARE(Zido->pos(), Was + Step);
+    }
     Xdo({"mouseup", "3"});
-    QTRY_COMPARE(Zido->pos(), Was + QPoint(-60, 40));
-    QTest::qWait(300);
+    QTRY_VERIFY(!(QGuiApplication::mouseButtons() & Qt::RightButton));
+    const QString Placed = SettlesWithin(5000, [&] { return PlacementFaults(*Zido); });
+    if (!Placed.isEmpty()) qWarning().noquote() << "view frame after the right drag:" << Placed;
 
     // Pressed off the image centre, away from the grips and close buttons.
     const QPoint Press = Zido->pos() + Zido->ImageCentre() + QPoint(20, 10);
     QSignalSpy Grabbed(Zido.get(), &TFormZidoFrame01::Grabbed);
-    Xdo(MoveTo(ToDevice(Press)) << "mousedown" << "1");
+    Xdo(MoveTo(ToDevice(Press)));
+    QTRY_VERIFY(Zido->underMouse());
+    Xdo({"mousedown", "1"});
     QTRY_VERIFY(Cap->isVisible());
-    QTest::qWait(200);
+    QTRY_COMPARE(QWidget::mouseGrabber(), static_cast<QWidget*>(Cap.get()));
     QVERIFY2((DevicePointer() - ToDevice(Press)).manhattanLength() <= 1, "the pointer stays where it was pressed");
     QVERIFY2((Cap->GetCaptureCenter() - Press).manhattanLength() <= 1, "the capture frame comes up under the pointer");
     const QPoint To = Press + QPoint(35, -25);
-    Xdo(MoveTo(ToDevice(To)) << "sleep" << "0.2" << "mouseup" << "1");
-    QVERIFY(Grabbed.wait(5000));
+    Xdo(MoveTo(ToDevice(To)));
+    QTRY_VERIFY((Cap->GetCaptureCenter() - To).manhattanLength() <= 2);
+    Xdo({"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(Grabbed.count(), 1, 5000);
     QVERIFY2((Cap->GetCaptureCenter() - To).manhattanLength() <= 2,
              qPrintable(QStringLiteral("the capture centre is (%1, %2), the pointer was released at (%3, %4)")
                             .arg(Cap->GetCaptureCenter().x()).arg(Cap->GetCaptureCenter().y()).arg(To.x()).arg(To.y())));
@@ -320,34 +286,40 @@ class DpiDisplayTest : public QObject {
     QScreen* S = QGuiApplication::primaryScreen();
     const QPoint Corner = S->geometry().topLeft() + QPoint(30, 30);
     Xdo(MoveTo(ToDevice(Corner)));
-    QTest::qWait(500);
+    // Nothing of the program's left over the coded picture (it covers all
+    // but the monitor's last logical row, and may round off its last column).
+    const QRect Coded = QRect(S->geometry().topLeft(), ScreenShot(S).size()).adjusted(0, 0, -2, -int(std::ceil(S->devicePixelRatio())) - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsCode(S, Coded), 5000);
     const QImage Before = ScreenShot(S);
     TFormFullScreenConvert Full(Host);
     Full.ShowConverted({QStringLiteral("フィルター"), QStringLiteral("テスト")}, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&Full));
-    QTest::qWait(500);
     QCOMPARE(QSize(Full.ConvertedShot().Width(), Full.ConvertedShot().Height()), Before.size());
-    const QImage After = ScreenShot(S);
-    QCOMPARE(After.size(), Before.size());
     // The box: 192 x 100 logical pixels below right of the pointer, with its
     // white outline; a generous margin round it.
     const qreal R = S->devicePixelRatio();
     const QRect Box = QRect(QPoint(0, 0), (QSizeF(30 + 16 + 192 + 4, 30 + 16 + 100 + 4) * R).toSize());
-    int Wrong = 0, Darkened = 0;
-    QString FirstWrong;
-    for (int y = 0; y < After.height(); ++y)
-      for (int x = 0; x < After.width(); ++x) {
-        if (Box.contains(x, y)) continue;
-        if (After.pixel(x, y) != Inverted(Before.pixel(x, y)) && Wrong++ == 0)
-          FirstWrong = QStringLiteral("(%1, %2)").arg(x).arg(y);
-      }
-    QVERIFY2(Wrong == 0, qPrintable(QString::number(Wrong) + QStringLiteral(" pixels wrong, the first at ") + FirstWrong));
     // Inside the box, well away from its text: the converted pixel darkened.
     const QPoint Inside = (QPointF(Corner - S->geometry().topLeft() + QPoint(16 + 150, 16 + 90)) * R).toPoint();
-    const QRgb Want = Inverted(Before.pixel(Inside));
-    const QRgb Got = After.pixel(Inside);
-    Darkened = qRed(Got) == qRed(Want) / 4 && qGreen(Got) == qGreen(Want) / 4 && qBlue(Got) == qBlue(Want) / 4;
-    QVERIFY2(Darkened, "the notice box keeps its logical place and darkens the picture");
+    // Checked once the window system has put the picture on the screen.
+    const QString Faults = SettlesWithin(5000, [&]() -> QString {
+      const QImage After = ScreenShot(S);
+      if (After.size() != Before.size()) return QStringLiteral("the monitor changed size");
+      int Wrong = 0;
+      QString FirstWrong;
+      for (int y = 0; y < After.height(); ++y)
+        for (int x = 0; x < After.width(); ++x) {
+          if (Box.contains(x, y)) continue;
+          if (After.pixel(x, y) != Inverted(Before.pixel(x, y)) && Wrong++ == 0) FirstWrong = QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+      if (Wrong != 0) return QString::number(Wrong) + QStringLiteral(" pixels wrong, the first at ") + FirstWrong;
+      const QRgb Want = Inverted(Before.pixel(Inside));
+      const QRgb Got = After.pixel(Inside);
+      if (qRed(Got) != qRed(Want) / 4 || qGreen(Got) != qGreen(Want) / 4 || qBlue(Got) != qBlue(Want) / 4)
+        return QStringLiteral("the notice box does not keep its logical place or does not darken the picture");
+      return {};
+    });
+    QVERIFY2(Faults.isEmpty(), qPrintable(Faults));
     Xdo({"key", "a"});
     QTRY_VERIFY(!Full.isVisible());
   }

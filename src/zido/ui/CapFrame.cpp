@@ -133,7 +133,7 @@ void TFormCapFrame01::RebuildSkin() {
   const QImage& Shape = Scaled.Shape;
   Skin_ = std::move(Scaled.Shown);
   // The interior is not part of the window: clicks and the screen pass through.
-  setMask(RegionFromBitmap(Shape, FrameColorKey_));
+  SetWindowShape(*this, RegionFromBitmap(Shape, FrameColorKey_), ShapeRatio_);
 }
 
 void TFormCapFrame01::PaintSkin(QImage& Into) const {

@@ -76,6 +76,7 @@ class TFormCapFrame01 : public QWidget {
   QRgb FrameColorKey_ = 0;
   QImage Skin_;
   int Magnification_ = 100;
+  qreal ShapeRatio_ = 0;  // the scale the window shape last went out at
   bool Moving_ = false, ResizingTopLeft_ = false, ResizingBottomRight_ = false;
   QPoint DownCursor_, DownPos_;
   QPoint FixedTopLeft_, FixedBottomRight_;

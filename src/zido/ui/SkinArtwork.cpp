@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace hv {
 
@@ -114,6 +115,14 @@ TScaledSkin PaintScaledSkin(QSize Size, qreal Ratio, const std::function<void(QI
     Paint(Skin.Shown);
   }
   return Skin;
+}
+
+void SetWindowShape(QWidget& Window, const QRegion& Shape, qreal& ShapeRatio) {
+  const qreal Ratio = Window.devicePixelRatioF();
+  // QWidget::setMask ignores a region equal to the one it has.
+  if (Ratio != ShapeRatio) Window.clearMask();
+  Window.setMask(Shape);
+  ShapeRatio = Ratio;
 }
 
 }  // namespace hv

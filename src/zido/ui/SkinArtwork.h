@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 #include <functional>
+
+class QWidget;
 
 namespace hv {
 
@@ -25,5 +28,12 @@ struct TScaledSkin {
   QImage Shape, Shown;
 };
 TScaledSkin PaintScaledSkin(QSize Size, qreal Ratio, const std::function<void(QImage&)>& Paint);
+
+// Gives Window the shape Shape (logical pixels). Qt hands a shape to the
+// window system in device pixels once and keeps it when the window changes
+// to a monitor of another scale, where it would cut the frame at the old
+// size; so the shape goes out again whenever the ratio differs from
+// ShapeRatio, the ratio it last went out at.
+void SetWindowShape(QWidget& Window, const QRegion& Shape, qreal& ShapeRatio);
 
 }  // namespace hv

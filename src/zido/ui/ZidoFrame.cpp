@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
 
 #include "filters/ui/GraphicsEx.h"
 #include "filters/HvFilter.h"
@@ -89,8 +91,19 @@ TFormZidoFrame01::TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, Q
   setAccessibleName(QStringLiteral("ビューフレーム"));
   // The view frame is never the active window; its hint shows all the same.
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  resize(183, 147);
+  Wanted_ = QSize(183, 147);
+  resize(Wanted_);
   move(Monitors::PrimaryBounds().center() - rect().center());
+}
+
+void TFormZidoFrame01::SetImageWidth(int W) {
+  Wanted_.setWidth(W + 2 * FrameLine);
+  resize(Wanted_);
+}
+
+void TFormZidoFrame01::SetImageHeight(int H) {
+  Wanted_.setHeight(H + 2 * (FrameLine + Band));
+  resize(Wanted_);
 }
 
 QPoint TFormZidoFrame01::ImageCentre() const {
@@ -116,10 +129,17 @@ void TFormZidoFrame01::MoveTo(QPoint TopLeft) {
   // window system would otherwise keep the old device size.
   const QRect Bounds(TopLeft, size());
   QScreen* Target = QGuiApplication::screenAt(Bounds.center());
+  // Scaled monitors of the same ratio as well: Qt works out a scaled
+  // window's place from its monitor's corner.
   if (windowHandle() != nullptr && Target != nullptr && Target != windowHandle()->screen() &&
-      Target->devicePixelRatio() != windowHandle()->screen()->devicePixelRatio()) {
+      (Target->devicePixelRatio() != windowHandle()->screen()->devicePixelRatio() || Target->devicePixelRatio() != 1)) {
+    HandingOver_ = true;
     windowHandle()->setScreen(Target);
     windowHandle()->setGeometry(Bounds);
+    HandingOver_ = false;
+    move(TopLeft);
+    FollowScaleSoon();
+    return;
   }
   move(TopLeft);
 }
@@ -170,6 +190,81 @@ void TFormZidoFrame01::showEvent(QShowEvent*) {
     FirstShow_ = false;
     DrawUsageText();
   }
+  FollowScaleSoon();
+}
+
+void TFormZidoFrame01::resizeEvent(QResizeEvent*) {
+  // A size nobody here asked for: the window system's, read at a scale it
+  // was not meant for.
+  if (isVisible() && size() != Wanted_) FollowScaleSoon();
+}
+
+bool TFormZidoFrame01::event(QEvent* Event) {
+  // Another monitor while shown: moved there by the window manager or by
+  // the user. (The program's own moves hand the window over themselves.)
+  if (Event->type() == QEvent::ScreenChangeInternal && isVisible() && !HandingOver_) FollowScaleSoon();
+  return QWidget::event(Event);
+}
+
+void TFormZidoFrame01::FollowScaleSoon() {
+  if (FollowPending_) return;
+  FollowPending_ = true;
+  FollowTries_ = MaxFollowTries;
+  Settling_ = std::nullopt;
+  QTimer::singleShot(FollowPause, this, &TFormZidoFrame01::FollowScale);
+}
+
+void TFormZidoFrame01::FollowScale() {
+  // Judged by where the window system has the window, once that has stayed
+  // the same for a moment: on its way to a monitor, and while the window
+  // manager takes a window in, both Qt and the server report passing states
+  // (the corner of the screen, a monitor already left, a size read at the
+  // wrong scale), and answering those would move the window away.
+  FollowPending_ = false;
+  if (windowHandle() == nullptr || !isVisible()) return;
+  const std::optional<QRect> Device = Windows::DeviceGeometry(*this);
+  if (!Device) return;
+  if (Settling_ != Device) {
+    Settling_ = Device;
+    if (FollowTries_-- > 0) {
+      FollowPending_ = true;
+      QTimer::singleShot(FollowPause, this, &TFormZidoFrame01::FollowScale);
+    }
+    return;
+  }
+  QScreen* Holder = QGuiApplication::screenAt(Monitors::LogicalPoint(Device->center()));
+  if (Holder == nullptr) return;
+  const qreal Ratio = Holder->devicePixelRatio();
+  const QSize Want = (QSizeF(Wanted_) * Ratio).toSize();
+  const int Slack = Ratio == std::floor(Ratio) ? 0 : 1;  // Qt may round a fractional size either way
+  const bool DeviceRight = std::abs(Device->width() - Want.width()) <= Slack && std::abs(Device->height() - Want.height()) <= Slack;
+  const QPoint Corner = Monitors::LogicalPoint(Device->topLeft());
+  const bool QtRight = windowHandle()->screen() == Holder && size() == Wanted_ && (pos() - Corner).manhattanLength() <= 1;
+  if (DeviceRight && QtRight) {
+    Asks_ = 0;
+  } else if (Asks_ < MaxAsks) {
+    // Either the window system kept the device size of the old monitor, or
+    // Qt took one of the passing states for the last word (another monitor,
+    // a size read at the wrong scale). The window goes to the monitor it is
+    // on, with its logical size in that monitor's device pixels, where it
+    // is; then it is looked at once more. Asked a few times at most, so
+    // that a window system that will not have it cannot make this go round
+    // for ever.
+    ++Asks_;
+    if (windowHandle()->screen() != Holder) {
+      HandingOver_ = true;
+      windowHandle()->setScreen(Holder);
+      HandingOver_ = false;
+    }
+    const QRect Right(Corner, Wanted_);
+    // A request for the geometry the window system has already changes
+    // nothing there and tells Qt nothing: one logical pixel more first, so
+    // that Qt hears the right geometry back.
+    if (DeviceRight) windowHandle()->setGeometry(Right.adjusted(0, 0, 0, 1));
+    windowHandle()->setGeometry(Right);
+    FollowScaleSoon();
+  }
+  update();
 }
 
 void TFormZidoFrame01::RebuildSkin() {
@@ -179,7 +274,7 @@ void TFormZidoFrame01::RebuildSkin() {
   // The shape comes from the skin before the picture goes in, so that black
   // pixels of the picture never cut holes into the window; the picture area
   // belongs to the shape whatever the artwork around it holds.
-  setMask(RegionFromBitmap(Shape, PartKey_) + QRegion(ImageRect()));
+  SetWindowShape(*this, RegionFromBitmap(Shape, PartKey_) + QRegion(ImageRect()), ShapeRatio_);
 }
 
 void TFormZidoFrame01::PaintSkin(QImage& Into) {

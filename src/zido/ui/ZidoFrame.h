@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 
 #include "colour/Bitmap24.h"
 
@@ -47,8 +48,8 @@ class TFormZidoFrame01 : public QWidget {
  public:
   TFormZidoFrame01(IZidoHost& Host, TFormCapFrame01& CapFrame, QWidget* Parent = nullptr);
 
-  void SetImageWidth(int W) { resize(W + 2 * ZidoFrameGeometry::FrameLine, height()); }
-  void SetImageHeight(int H) { resize(width(), H + 2 * (ZidoFrameGeometry::FrameLine + ZidoFrameGeometry::Band)); }
+  void SetImageWidth(int W);
+  void SetImageHeight(int H);
   void CenterOn(QPoint ScreenPoint);
   void PlaceAt(QPoint ScreenPoint);
   // Moves the window, size unchanged, back inside the monitor that holds
@@ -73,6 +74,8 @@ class TFormZidoFrame01 : public QWidget {
   void Grabbed();
 
  protected:
+  bool event(QEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void showEvent(QShowEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
@@ -84,6 +87,8 @@ class TFormZidoFrame01 : public QWidget {
  private:
   void RebuildSkin();
   void MoveTo(QPoint TopLeft);
+  void FollowScaleSoon();
+  void FollowScale();
   void PaintSkin(QImage& Into);
   void DrawUsageText();
 
@@ -98,6 +103,19 @@ class TFormZidoFrame01 : public QWidget {
   bool RightDrag_ = false;
   QPoint DownCursor_, DownPos_;
   bool FirstShow_ = true;
+  // The logical size the program gave the window: the window system may
+  // hand back another one when the window changes to a monitor of another
+  // scale (it keeps the device size), and then it is asked for this again.
+  QSize Wanted_;
+  bool FollowPending_ = false;
+  static constexpr int MaxFollowTries = 40;
+  static constexpr int FollowPause = 100;  // milliseconds between two looks
+  int FollowTries_ = MaxFollowTries;
+  std::optional<QRect> Settling_;  // where the window system had it at the last look
+  bool HandingOver_ = false;  // MoveTo is handing the window to another monitor
+  static constexpr int MaxAsks = 3;
+  int Asks_ = 0;  // geometry requests since the window was last seen right
+  qreal ShapeRatio_ = 0;  // the scale the window shape last went out at
 };
 
 }  // namespace hv
