@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 
@@ -316,8 +317,13 @@ class CBChkDisplayTest : public QObject {
     Option.sliderPosition = Option.sliderValue = Bar.value();
     Option.upsideDown = !Bar.invertedAppearance();
     const QPoint Thumb = Bar.mapToGlobal(Bar.style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, &Bar).center());
+    // The pointer on the thumb first, with no hint of another control over it
+    // (a hint stays up for a moment after the pointer has left its control).
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {"mousemove", QString::number(Thumb.x()), QString::number(Thumb.y())}) == 0);
+    QToolTip::hideText();
+    QTRY_COMPARE(QApplication::widgetAt(Thumb), static_cast<QWidget*>(&Bar));
     // A hand moving the thumb up and down for about two seconds.
-    QStringList Args{"mousemove", QString::number(Thumb.x()), QString::number(Thumb.y()), "mousedown", "1"};
+    QStringList Args{"mousedown", "1"};
     for (int i = 0; i < 120; ++i)
       Args << "mousemove" << QString::number(Thumb.x()) << QString::number(Thumb.y() - (i % 40 < 20 ? i % 20 : 20 - i % 20) * 5)
            << "sleep" << "0.016";

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "colour/Bitmap24.h"
@@ -63,6 +66,18 @@ class TCodedWindow : public QWidget {
     QPainter(this).drawImage(0, 0, I);
   }
 };
+
+// The coded picture on every monitor, each window shown and on screen; the
+// monitors are listed in the log.
+inline void ShowCodedOnEveryMonitor(std::vector<std::unique_ptr<TCodedWindow>>& Coded) {
+  for (QScreen* S : QGuiApplication::screens()) {
+    qInfo().noquote() << "monitor" << S->name() << S->geometry() << "ratio" << S->devicePixelRatio()
+                      << (S == QGuiApplication::primaryScreen() ? "primary" : "");
+    Coded.push_back(std::make_unique<TCodedWindow>(S));
+    Coded.back()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Coded.back().get()));
+  }
+}
 
 inline xcb_connection_t* XConnection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();

@@ -173,13 +173,8 @@ class DpiDisplayTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (QScreen* S : QGuiApplication::screens()) {
-      qInfo().noquote() << "monitor" << S->name() << S->geometry() << "ratio" << S->devicePixelRatio()
-                        << (S == QGuiApplication::primaryScreen() ? "primary" : "");
-      Coded.push_back(std::make_unique<TCodedWindow>(S));
-      Coded.back()->show();
-      QVERIFY(QTest::qWaitForWindowExposed(Coded.back().get()));
-    }
+    ShowCodedOnEveryMonitor(Coded);
+    if (QTest::currentTestFailed()) return;
     Cap = std::make_unique<TFormCapFrame01>();
     Host.Cap = Cap.get();
     Host.Filter = &Invert;

@@ -58,6 +58,11 @@ class MainTrayDisplayTest : public QObject {
     QVERIFY(Trayer_.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
   }
+  static void ShowAndWait(TFormMain& Main) {
+    Main.RestoreWindowPositions();
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+  }
   void StopTrayer() {
     if (Trayer_.state() == QProcess::NotRunning) return;
     Trayer_.terminate();
@@ -113,9 +118,7 @@ class MainTrayDisplayTest : public QObject {
     StartTrayer();
     WriteSettings(true);
     TFormMain Main(QStringLiteral("1.5.0.0"));
-    Main.RestoreWindowPositions();
-    Main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    ShowAndWait(Main);
     QAction* Controller = Main.Action(QStringLiteral("ActionShowZidoController"));
     QVERIFY(Controller->isChecked());
     // The window manager may still be taking the new window in: asked again
@@ -136,9 +139,7 @@ class MainTrayDisplayTest : public QObject {
     StartTrayer();
     WriteSettings(true);
     TFormMain Main(QStringLiteral("1.5.0.0"));
-    Main.RestoreWindowPositions();
-    Main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    ShowAndWait(Main);
     Main.SetSoundAlarm(false);
     struct {
       int Method;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,6 +25,7 @@
 #include <QtEndian>
 
 #include "BoxAnswers.h"
+#include "PointerHand.h"
 #include "app/ui/FormMain.h"
 #include "app/ui/FormOptionDlg.h"
 #include "app/ui/HvwDLManager.h"
@@ -43,12 +43,6 @@
 using namespace hv;
 
 namespace {
-
-void Xdotool(const QStringList& Args) {
-  QProcess P;
-  P.start(QStringLiteral("xdotool"), Args);
-  P.waitForFinished(5000);
-}
 
 QByteArray ReadBytes(const QString& Path) {
   QFile F(Path);
@@ -486,14 +480,7 @@ class OptionDlgDisplayTest : public QObject {
       const QPoint Start = Mark.frameGeometry().topLeft();
       const QPoint Grip = Mark.mapToGlobal(QPoint(32, 32));
       QCOMPARE(QApplication::widgetAt(Grip), &Mark);
-      Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x()), QString::number(Grip.y())});
-      Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-      for (int i = 1; i <= 10; ++i) {
-        QTest::qWait(30);
-        Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x() + 12 * i), QString::number(Grip.y() + 5 * i)});
-      }
-      QTest::qWait(100);
-      Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+      DragWithLeftButton(Grip, QPoint(120, 50));
       QTRY_COMPARE(Mark.frameGeometry().topLeft(), Start + QPoint(120, 50));
       Dlg().ButtonCancel().click();
     }));

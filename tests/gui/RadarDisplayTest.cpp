@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "PointerHand.h"
 #include "app/ui/FormMain.h"
 #include "platform/Files.h"
 #include "platform/ImageFile.h"
@@ -88,12 +89,6 @@ std::optional<std::uint32_t> WindowOpacity(const QWidget& W) {
   }
   xcb_disconnect(C);
   return Value;
-}
-
-void Xdotool(const QStringList& Args) {
-  QProcess P;
-  P.start(QStringLiteral("xdotool"), Args);
-  P.waitForFinished(10000);
 }
 
 // viridor-cli's levels of a picture file: "grid W H", then one row a line.
@@ -410,15 +405,7 @@ class RadarDisplayTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&Mark));
     QTest::qWait(300);
     const QPoint Start = Mark.frameGeometry().topLeft();
-    const QPoint Grip = Mark.mapToGlobal(QPoint(32, 32));
-    Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x()), QString::number(Grip.y())});
-    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int i = 1; i <= 10; ++i) {
-      QTest::qWait(30);
-      Xdotool({QStringLiteral("mousemove"), QString::number(Grip.x() + 12 * i), QString::number(Grip.y() + 5 * i)});
-    }
-    QTest::qWait(100);
-    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    DragWithLeftButton(Mark.mapToGlobal(QPoint(32, 32)), QPoint(120, 50));
     QTRY_COMPARE(Mark.frameGeometry().topLeft(), Start + QPoint(120, 50));
     Mark.SetPositioning(false);
   }

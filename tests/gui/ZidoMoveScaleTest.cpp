@@ -101,13 +101,7 @@ class ZidoMoveScaleTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (QScreen* S : QGuiApplication::screens()) {
-      qInfo().noquote() << "monitor" << S->name() << S->geometry() << "ratio" << S->devicePixelRatio()
-                        << (S == QGuiApplication::primaryScreen() ? "primary" : "");
-      Coded.push_back(std::make_unique<TCodedWindow>(S));
-      Coded.back()->show();
-      QVERIFY(QTest::qWaitForWindowExposed(Coded.back().get()));
-    }
+    ShowCodedOnEveryMonitor(Coded);
   }
 
   // Moved while shown, by the program (PlaceAt) or by the window manager
