@@ -43,9 +43,9 @@ if [ $QUICK = 1 ]; then
 fi
 # A monitor layout whose window manager and Qt disagree for a moment on a
 # window's place after a change of scale fails now and then (one in five for
-# the mixed 1x/2x layout): a failing test gets one more run, and the log
+# the mixed 1x/2x layout): a failing test gets up to two more runs, and the log
 # keeps the failure.
-scripts/with-display.sh bash -c "cd build && ctest --output-on-failure -j $JOBS -L '$NORMAL_ONLY' --repeat until-pass:2"
+scripts/with-display.sh bash -c "cd build && ctest --output-on-failure -j $JOBS -L '$NORMAL_ONLY' --repeat until-pass:3"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=address,undefined -DHV_BUILD_BENCH=OFF
