@@ -35,6 +35,19 @@ class THost : public IZidoHost {
   void CloseZidoFrame() override {}
 };
 
+// A capture frame and its view frame, through Filter.
+struct TFrames {
+  THost Host;
+  TFormCapFrame01 Cap;
+  std::unique_ptr<TFormZidoFrame01> Zido;
+  explicit TFrames(TCustomFilter& Filter) {
+    Host.Filter = &Filter;
+    Host.Cap = &Cap;
+    Zido = std::make_unique<TFormZidoFrame01>(Host, Cap);
+    Cap.SetZidoFrame(Zido.get());
+  }
+};
+
 // The monitor of scale 1 and one of another scale, or nothing.
 std::pair<QScreen*, QScreen*> MonitorsOneAndOther() {
   QScreen *One = nullptr, *Other = nullptr;
@@ -128,12 +141,9 @@ class ZidoMoveScaleTest : public QObject {
     if (One == nullptr || Other == nullptr) QSKIP("needs monitors of scale 1 and of another scale");
     QScreen* From = FromOne ? One : Other;
     QScreen* To = FromOne ? Other : One;
-    THost Host;
-    Host.Filter = &Invert;
-    TFormCapFrame01 Cap;
-    Host.Cap = &Cap;
-    TFormZidoFrame01 Zido(Host, Cap);
-    Cap.SetZidoFrame(&Zido);
+    TFrames Frames(Invert);
+    TFormCapFrame01& Cap = Frames.Cap;
+    TFormZidoFrame01& Zido = *Frames.Zido;
     ShowGrabbedOn(From, Percent, Cap, Zido);
     if (QTest::currentTestFailed()) return;
     const QSize Logical = Zido.size();
@@ -174,12 +184,9 @@ class ZidoMoveScaleTest : public QObject {
     for (QScreen* S : QGuiApplication::screens())
       if (S->devicePixelRatio() != Primary->devicePixelRatio()) Elsewhere = S;
     if (Elsewhere == nullptr) QSKIP("needs a monitor whose scale differs from the primary's");
-    THost Host;
-    Host.Filter = &Invert;
-    TFormCapFrame01 Cap;
-    Host.Cap = &Cap;
-    TFormZidoFrame01 Zido(Host, Cap);
-    Cap.SetZidoFrame(&Zido);
+    TFrames Frames(Invert);
+    TFormCapFrame01& Cap = Frames.Cap;
+    TFormZidoFrame01& Zido = *Frames.Zido;
     if (NativeFirst) {
       Zido.winId();
       QCOMPARE(Zido.windowHandle()->screen(), Primary);
