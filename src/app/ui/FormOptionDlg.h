@@ -38,9 +38,10 @@ class TFormOptionDlg : public QDialog {
   // already loaded stays). True when confirmed.
   bool Execute();
 
+  // Centred on the screen where the user asked for it, the frame counted.
+  void CentreOnScreen();
   // Every key of the dialog from hvw.ini into its control; then "mark.bmp"
   // into the picture, made from the default picture when it is missing.
-  void CentreOnScreen();
   void LoadSettingsToControls();
   // Every key from its control into hvw.ini. False, after telling the user,
   // when the file could not be read (it is then left alone) or written.
