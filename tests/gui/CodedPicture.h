@@ -24,6 +24,8 @@
 
 #include "colour/Bitmap24.h"
 #include "filters/HvFilter.h"
+#include "zido/ui/CapFrame.h"
+#include "zido/ui/ZidoHost.h"
 
 inline QRgb Code(int X, int Y) { return qRgb(X & 0xFF, Y & 0xFF, ((X >> 8) & 0xF) | ((Y >> 8) << 4)); }
 inline QPoint Decode(QRgb C) { return QPoint(qRed(C) | ((qBlue(C) & 0xF) << 8), qGreen(C) | ((qBlue(C) >> 4) << 8)); }
@@ -42,6 +44,19 @@ class TInvertFilter : public hv::TCustomFilter {
         Dst.ScanLine(y)[x] = hv::TPixel24{std::uint8_t(255 - P.B), std::uint8_t(255 - P.G), std::uint8_t(255 - P.R)};
       }
   }
+};
+
+// What the main window is to the view frame, for frames shown without it:
+// the filter and the capture frame's zoom.
+class TZidoTestHost : public hv::IZidoHost {
+ public:
+  hv::TCustomFilter* Filter = nullptr;
+  hv::TFormCapFrame01* Cap = nullptr;
+  hv::TCustomFilter* CurrentFilter() const override { return Filter; }
+  int GetZoom() const override { return Cap->Magnification(); }
+  void SetZoom(int Percent) override { Cap->SetMagnification(Percent); }
+  void StepFilter(int) override {}
+  void CloseZidoFrame() override {}
 };
 
 // One monitor covered by the coded picture of its device pixels.

@@ -35,17 +35,6 @@ using namespace hv;
 
 namespace {
 
-class THost : public IZidoHost {
- public:
-  TCustomFilter* Filter = nullptr;
-  TFormCapFrame01* Cap = nullptr;
-  TCustomFilter* CurrentFilter() const override { return Filter; }
-  int GetZoom() const override { return Cap->Magnification(); }
-  void SetZoom(int Percent) override { Cap->SetMagnification(Percent); }
-  void StepFilter(int) override {}
-  void CloseZidoFrame() override {}
-};
-
 // A monitor's device pixels, as the window system has them: Qt keeps a
 // monitor's top-left corner unscaled and scales from there.
 QPoint ToDevice(QPoint Logical) {
@@ -76,7 +65,7 @@ class DpiDisplayTest : public QObject {
   Q_OBJECT
   std::vector<std::unique_ptr<TCodedWindow>> Coded;
   TInvertFilter Invert;
-  THost Host;
+  TZidoTestHost Host;
   std::unique_ptr<TFormCapFrame01> Cap;
   std::unique_ptr<TFormZidoFrame01> Zido;
 

@@ -24,20 +24,9 @@ using namespace hv;
 
 namespace {
 
-class THost : public IZidoHost {
- public:
-  TCustomFilter* Filter = nullptr;
-  TFormCapFrame01* Cap = nullptr;
-  TCustomFilter* CurrentFilter() const override { return Filter; }
-  int GetZoom() const override { return Cap->Magnification(); }
-  void SetZoom(int Percent) override { Cap->SetMagnification(Percent); }
-  void StepFilter(int) override {}
-  void CloseZidoFrame() override {}
-};
-
 // A capture frame and its view frame, through Filter.
 struct TFrames {
-  THost Host;
+  TZidoTestHost Host;
   TFormCapFrame01 Cap;
   std::unique_ptr<TFormZidoFrame01> Zido;
   explicit TFrames(TCustomFilter& Filter) {
